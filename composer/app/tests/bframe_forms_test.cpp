@@ -174,7 +174,7 @@ TEST_F(BFramePropertyTest, AfterUndoTheWindowShowsTheRestoredFrame) {
 // UTF-8 made U+FFFD) never goes back into the frame, nor marks the message.
 TEST_F(BFramePropertyTest, LoadingAFrameLeavesItsTextAsItWas) {
     Start();
-    for (const std::string text : {std::string("A\r\nB"), std::string("A\rB"), std::string("CAF\xC9\n\xFF"),
+    for (const std::string& text : {std::string("A\r\nB"), std::string("A\rB"), std::string("CAF\xC9\n\xFF"),
                                    std::string("ONE\r\n\r\nTWO\r")}) {
         frame->background->Text = text;
         ProgramData().MessageModified = 0;

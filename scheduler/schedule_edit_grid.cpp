@@ -422,7 +422,6 @@ void TScheduleEditForm::AddNewEntry(bool insert) {
     bool& busy = insert ? busyInsert_ : busyNew_;
     if (busy) return;
     busy = true;
-    WaitMilliseconds(300);
     const int row = EditGrid->currentRow();
     Scheduledata edited;
     edited.Name.clear();
@@ -455,7 +454,6 @@ void TScheduleEditForm::NewBtnClick() { AddNewEntry(false); }
 void TScheduleEditForm::InsertBtnClick() { AddNewEntry(true); }
 
 void TScheduleEditForm::AddTextEntry(const std::string& text, bool insert) {
-    WaitMilliseconds(300);
     auto e = std::make_unique<Scheduledata>();
     e->Name = text;
     if (doc_.Kind == ScheduleKind::Week) e->SetWeekday(doc_.SelectedWeekday);

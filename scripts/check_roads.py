@@ -11,19 +11,27 @@ its road in the product code:
 
     composer/app/x.cpp:12: QMessageBox outside its road: take the box road (...)
 
-Tests, benchmarks, fuzz programs, test support code and interop/ are not
-product code. Comments and the contents of string and character literals
-never count. A road's own files (and, where a road is one function, that
-function) use its primitives freely. Every other use is either in the
-exceptions file (scripts/road_exceptions.txt), one line each:
+Every product source is read, whatever its folder is called (a build
+tree, a folder that holds a CMakeCache.txt, is none), with the scripts'
+own readers and writers of settings. Tests, benchmarks, fuzz programs,
+probes, test support code and interop/ are not product code. Comments and
+the contents of string and character literals never count. A road's own
+files (and, where a road is one function, that function) use its
+primitives freely; a road's call holds what stands inside it, and a
+function called only there; a wait holds what its block encloses after it.
+A lambda is a function of its own (Outer::Function::lambda): kept to run
+later (connected, a hook, a member's value) it holds nothing of the
+function it stands in. Every other use is either in the exceptions file
+(scripts/road_exceptions.txt), one line each:
 
     path[:pattern] road reason
 
 where path may hold * and ?, and pattern (no spaces) is text of the
-hit's line or the name of the function (or of its class) the hit stands
-in; or it is a place that goes around its road, and fails the check. An
-exception that matches nothing fails it too, so that the file lists only
-what still stands.
+hit's line's code (never its comments or the contents of its strings) or
+the name of the innermost function the hit stands in (Class::Method, or
+Method; a class's name names none of its methods); or it is a place that
+goes around its road, and fails the check. An exception that matches
+nothing fails it too, so that the file lists only what still stands.
 
 Usage: check_roads.py [--root DIR] [--exceptions FILE]
 Ends with 0 when every use is on its road or excepted, 1 otherwise.
@@ -34,10 +42,13 @@ import os
 import re
 import sys
 
-SOURCE_ENDINGS = (".cpp", ".cc", ".c", ".h", ".hpp")
+SOURCE_ENDINGS = (".cpp", ".cc", ".cxx", ".c++", ".c", ".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tcc")
+# The scripts' own readers and writers of the programs' settings.
+SCRIPT_SOURCES = ("scripts/*.sh",)
 # Not product code: tests, benchmarks, fuzz programs, the code that only
-# tests link, and the interop tests with their tools.
-NOT_PRODUCT = re.compile(r"(^|/)(tests|bench|fuzz|testsupport)(/|$)|^interop/")
+# tests link, the probes that tests run, and the interop tests with their
+# tools.
+NOT_PRODUCT = re.compile(r"(^|/)(tests|bench|fuzz|testsupport|probe)(/|$)|^interop/")
 
 # A level looked up in the table, compared with the granted one.
 TABLE_LOOKUP = r"\b\w+AccessLevel\s*\([^()]*\)\s*(<=?|>=?)\s*(\w+\s*(\.|->)\s*)?(GrantedLevel\s*\(\s*\)|AccessLevel\b)"
@@ -47,10 +58,38 @@ TABLE_LOOKUP = r"\b\w+AccessLevel\s*\([^()]*\)\s*(<=?|>=?)\s*(\w+\s*(\.|->)\s*)?
 _DOC = (r"(\bframe_?|\bframes\s*\[[^\]]*\]|\b\w*Frame\s*\(\s*\)|\bDoc\s*\(\s*\)|\bMessageDocument\s*\(\s*\)|\bdoc)"
         r"(\s*(->|\.)\s*\w+|\s*\[[^\]]*\]|\s*\([^()]*\))+")
 DOCUMENT_WRITE = _DOC + r"\s*(=(?!=)|\+\+|--|[+\-*/&|^]=)"
+# A document's part changed through a method: a list's, a setter, a swap or
+# a byte copy over it.
+CONTAINER_CHANGES = r"(push_back|emplace_back|push_front|pop_back|insert|emplace|erase|clear|resize|assign|swap)"
+_DOC_ITSELF = r"(\bframe_?\b|\bframes\s*\[[^\]]*\]|\b\w*Frame\s*\(\s*\)|\bDoc\s*\(\s*\)|\bMessageDocument\s*\(\s*\)|\bdoc\b)"
+DOCUMENT_METHOD = (_DOC + r"\s*(\.|->)\s*(" + CONTAINER_CHANGES + r"|Set[A-Z]\w*)\s*\(|"
+                   r"\b(std\s*::\s*)?swap\s*\(\s*\*?\s*" + _DOC_ITSELF +
+                   r"|\b(std\s*::\s*)?(memcpy|memmove|memset)\s*\(\s*&?\s*" + _DOC_ITSELF)
+# The types of the documents and of their parts, whose objects a window may
+# hold by reference or pointer (EFrame& fr = *frame; fr.speed = 3).
+DOCUMENT_TYPES = ("EFrame", "BFrameData", "EMessageDocument", "EGraphicFrameItem", "GTextItem", "GLogoItem",
+                  "EGraphicFrameItemList", "ZolImage", "ZolImageList", "ScheduleDocument")
+# The programs whose windows change a document.
+EDITORS = ("composer/*", "graphicmaker/*", "glyphbench/*", "scheduler/*")
+
+
+def NamedDocuments(source):
+    """A write, or a change through a method, to a document's part held by
+    one of the file's names of a document type."""
+    if not any(fnmatch.fnmatch(source.path, glob) for glob in EDITORS):
+        return []
+    names = ObjectsOf(source, DOCUMENT_TYPES)
+    if not names:
+        return []
+    held = r"\b(" + "|".join(sorted(names)) + r")(\s*(\.|->)\s*\w+|\s*\[[^\]]*\])+"
+    return [("changing the document through a name of its type",
+             re.compile(held + r"\s*(=(?!=)|\+\+|--|[+\-*/&|^]=)|" + held + r"\s*(\.|->)\s*" + CONTAINER_CHANGES +
+                        r"\s*\(|\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*Set[A-Z]\w*\s*\("), None, None)]
 
 PC = "pc"
 PLAYER = "player"
 BOTH = "both"
+SCRIPT = "script"
 
 
 def Primitive(what, rx, unless=None, where=None):
@@ -67,7 +106,8 @@ def ObjectsOf(source, types):
     """The names the file gives objects of one of the types: variables,
     members and parameters (QFile file, QDir* dir, std::unique_ptr<QFile> f)."""
     names = set()
-    rx = r"\b(?:" + "|".join(types) + r")\b\s*(?:>\s*)?(?:const\b\s*)?[*&]*\s*(\w+)\s*(?=[;({=,)\[])"
+    rx = (r"\b(?:" + "|".join(types) + r")\b\s*(?:<[^<>;(){}]*>\s*)?(?:>\s*)?(?:const\b\s*)?[*&]*\s*(\w+)\s*"
+          r"(?=[;({=,)\[])")
     for m in re.finditer(rx, source.blank):
         if m.group(1) not in ("const", "operator") and m.group(1) not in types:
             names.add(m.group(1))
@@ -78,7 +118,8 @@ def NamedFiles(source):
     """A QFile's or QDir's remove, rename and copy through one of the file's
     objects of that type (file.remove(), dir->rename(a, b))."""
     primitives = []
-    for types, calls in ((("QFile", "QSaveFile", "QTemporaryFile"), "remove|rename|copy|moveToTrash"),
+    for types, calls in ((("QFile", "QSaveFile", "QTemporaryFile"), "remove|rename|copy|moveToTrash|resize|link"),
+                         (("QImage", "QPixmap", "QBitmap", "QPicture"), "save"),
                          (("QDir",), "remove|rename|removeRecursively|rmdir|rmpath")):
         names = ObjectsOf(source, types)
         if names:
@@ -93,14 +134,29 @@ def NamedFiles(source):
     return primitives
 
 
+def NamedFileInfos(source):
+    """A file's name taken through one of the file's QFileInfo objects."""
+    names = ObjectsOf(source, ("QFileInfo",))
+    if not names:
+        return []
+    rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*fileName\s*\("
+    return [("a file's name taken from a path", re.compile(rx), None, None)]
+
+
 def NamedWaits(source):
     """QProcess::execute through one of the file's QProcess objects (it is
     static, but an object reaches it too)."""
+    primitives = []
     names = ObjectsOf(source, ("QProcess",))
-    if not names:
-        return []
-    rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*execute\s*\("
-    return [("nested wait (QProcess::execute)", re.compile(rx), None, None)]
+    if names:
+        rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*execute\s*\("
+        primitives.append(("nested wait (QProcess::execute)", re.compile(rx), None, None))
+    # A thread or a future waited for with a time (wait_for, wait_until).
+    names = ObjectsOf(source, ("thread", "jthread", "future", "shared_future", "QThread", "QFuture"))
+    if names:
+        rx = r"\b(" + "|".join(sorted(names)) + r")\s*(\.|->)\s*(wait|join|wait_for|wait_until|get|result)\s*\("
+        primitives.append(("nested wait (join or wait)", re.compile(rx), None, None))
+    return primitives
 
 
 # What a name stands for directly: the type an alias names (using X = Y;
@@ -151,6 +207,18 @@ def NamedBoxes(tree):
     return primitives
 
 
+class RoadCall:
+    """A call that is a road: name(...) called bare in a method of one of
+    classes, or through an object of one of types (a variable, member or
+    parameter of the file or of its header, or what a function declared to
+    return one gives: owner_.Host().Change(...))."""
+
+    def __init__(self, name, classes, types):
+        self.name = name
+        self.classes = classes
+        self.types = types
+
+
 class Road:
     def __init__(self, name, take, area, primitives, own=(), guard=None, calls=(), named=None):
         self.name = name
@@ -163,9 +231,10 @@ class Road:
         # A regex on a function's body: a hit inside such a function is on
         # the road (the wait road: the function holds a TWindowWait).
         self.guard = guard
-        # Calls that are the road: a hit inside their parentheses, or inside
-        # a function that hands its argument on to one (a window's own
-        # Edit(change)), is on the road.
+        # Calls that are the road (RoadCall): a hit inside their
+        # parentheses, inside those of a function that hands its argument
+        # on to one (a window's own Edit(change)), or in a function called
+        # only there, is on the road.
         self.calls = calls
         # named(source, tree) gives the primitives reached through names the
         # code gives a primitive's type: its objects in the file, and the
@@ -179,6 +248,7 @@ ROADS = [
          "scheduler MarkModified",
          PC,
          [("setting the modified flag", r"\b(MessageModified|ImageModified)\s*=(?!=)(?!\s*(false|0)\s*;)"),
+          ("setting the modified flag", r"\b(MessageModified|ImageModified|Modified)\s*[|+^]="),
           # Any value but false: true, 1, a flag carried over.
           ("setting the modified flag", r"(\.|->|\b)Modified\s*=(?!=)(?!\s*(false|0)\s*[;,)])"),
           ("setting the modified flag", r"\bSetMessageChanged\s*\(\s*(?!false\s*\)|bool\b)[^)\s]"),
@@ -186,16 +256,28 @@ ROADS = [
           ("recording an undo step", r"\bSaveGlyphUndo\s*\(|\.\s*Of\s*\([^;]*\)\s*\.\s*Push\s*\("),
           # A window of the composer that writes into a frame or the message
           # document itself.
-          ("changing the message directly", DOCUMENT_WRITE, None, "composer/*")],
+          ("changing the message directly", DOCUMENT_WRITE, None, "composer/*"),
+          ("changing the document directly", DOCUMENT_WRITE, None, "graphicmaker/*"),
+          ("changing the document directly", DOCUMENT_WRITE, None, "glyphbench/*"),
+          ("changing the document directly", DOCUMENT_METHOD, None, "composer/*"),
+          ("changing the document directly", DOCUMENT_METHOD, None, "graphicmaker/*"),
+          ("changing the document directly", DOCUMENT_METHOD, None, "glyphbench/*"),
+          ("setting the modified flag", r"\bsetWindowModified\s*\(\s*(?!false\s*\))"),
+          ("recording an undo step", r"\b(SaveFrame|BeginChange|EndChange|DropLast)\s*\(",
+           r"^\s*(\[\[[^\]]*\]\]\s*)?(\w+\s+)+(SaveFrame|BeginChange|EndChange|DropLast)\s*\([^;]*\)\s*(const\s*)?;")],
          own=[("composer/settings/undo_manager.*", None),
               ("composer/app/main_form.cpp", ["Change", "SetMessageChanged"]),
               ("composer/app/main_form_frames.cpp", ["MenuItemUndoClick"]),
               ("graphicmaker/undo_list.*", None),
+              # The graphic creator's document: its own methods.
+              ("graphicmaker/zol_image.*", None),
               ("graphicmaker/app/main_form_commands.cpp", ["ChangeDocument", "TakeUndoStep", "MenuItemUndoClick"]),
               ("glyphbench/glyph_undo.*", None),
               ("glyphbench/app/font_main_form.cpp", ["TakeUndoStep", "MenuItemUndoClick"]),
               ("scheduler/schedule_edit_grid.cpp", ["MarkModified"])],
-         calls=("Change", "ChangeDocument")),
+         named=lambda source, tree: NamedDocuments(source),
+         calls=(RoadCall("Change", ("TMainForm1",), ("TComposerHost", "TFrameHost", "TMainForm1")),
+                RoadCall("ChangeDocument", ("TMainForm",), ("TMainForm",)))),
     Road("wait",
          "a winkit::TWindowWait held for the whole wait, or the program's modal run",
          PC,
@@ -213,11 +295,21 @@ ROADS = [
           ("nested wait (processEvents)", r"\bprocessEvents\b"),
           ("nested wait (QProcess::execute)", r"\bQProcess\s*::\s*execute\s*\("),
           ("nested wait (waitFor)", r"\bwaitFor[A-Z]\w*\s*\("),
+          # The PC programs' own pump (it runs every event, user input
+          # included) and the waits that pump: a loop on a deadline too.
+          ("nested wait (pump)", r"\b(PumpMessages|WaitMs|WaitMilliseconds|DeadlinePassed)\s*\(",
+           r"^\s*(\[\[[^\]]*\]\]\s*)?(\w+\s+)+(\w+\s*::\s*)*(PumpMessages|WaitMs|WaitMilliseconds|DeadlinePassed)\s*\([^;]*\)\s*[;{]"),
+          ("nested wait (sendPostedEvents)", r"\bsendPostedEvents\b"),
+          ("nested wait (QProgressDialog)", r"\bQProgressDialog\b"),
+          # A thread or a future waited for on the window's thread.
+          ("nested wait (join or wait)", r"(\.|->)\s*(join|wait)\s*\(\s*\)"),
+          ("wait for a child process", r"(?<![\w.>])(::\s*)?wait\s*\(\s*(&|nullptr\b|NULL\b|0\s*\))|\bpclose\s*\("),
           # A child process waited for without QProcess.
           ("wait for a child process",
            r"\b(waitpid|waitid|wait4)\s*\(|(?<![\w.>:])(::\s*|std\s*::\s*)?(system|popen)\s*\(\s*[^)\s]")],
          own=[("winkit/window_wait.*", None), ("winkit/modal_run.*", None),
-              ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None)],
+              ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
+              ("base/wait.*", None), ("signlink/waits.*", None)],
          guard=r"\bTWindowWait\s*>?\s+\w+\s*[({=]", named=lambda source, tree: NamedWaits(source)),
     Road("write",
          "a file the user named: WriteUserFile, CopyUserFile; the program's own file: WriteFileAtomic, "
@@ -242,7 +334,24 @@ ROADS = [
           ("QFile remove, rename or copy", r"\bQFile\s*::\s*(remove|rename|copy|moveToTrash)\s*\("),
           ("QFile remove, rename or copy", r"\bQFile\s*\([^;]*\)\s*\.\s*(remove|rename|copy|moveToTrash)\s*\("),
           ("QDir remove", r"\bQDir\b[^;]*\b(remove|removeRecursively|rmdir|rmpath)\s*\("),
-          ("QDir remove", r"(\.|->)\s*(removeRecursively|rmdir|rmpath)\s*\(")],
+          ("QDir remove", r"(\.|->)\s*(removeRecursively|rmdir|rmpath)\s*\("),
+          ("QFile resize or link", r"\bQFile\s*::\s*(resize|link)\s*\("),
+          ("a picture saved", r"\bQImageWriter\b|\bQ(Image|Pixmap|Bitmap)\s*\([^;]*\)\s*\.\s*save\s*\("),
+          ("create or truncate", r"(?<![\w.>])(::\s*)?(creat|truncate|ftruncate)(64)?\s*\("),
+          ("a file buffer", r"\b(basic_)?w?filebuf\b"),
+          # A mode in a variable reaches any open, for writing too.
+          ("an open mode held in a variable",
+           r"\b(QIODevice(Base)?\s*::\s*OpenMode(Flag)?|(std\s*::\s*)?ios(_base)?\s*::\s*openmode)\s*[&*]?\s+\w+"),
+          ("fopen with a mode variable", r"\b(fopen|fdopen)\s*\([^;,]*,\s*(?![\s\"])"),
+          ("freopen", r"\bfreopen\s*\("),
+          ("std::filesystem resize or link",
+           r"\b(resize_file|create_symlink|create_hard_link|create_directory_symlink|copy_symlink)\s*\("),
+          ("link or rename", r"(?<![\w.>:])(::\s*)?(link|linkat|symlink|symlinkat|renameat2)\s*\(",
+           # An object of that name made (TSend link(context)).
+           r"\b(?!return\b)[A-Za-z_]\w*\s*[&*]?\s+(link|linkat|symlink|symlinkat)\s*\("),
+          # The tree's own writers of a file kind, given a path.
+          ("a document written to a path", r"\b(SaveToFile|UpdateFile)\s*\(\s*[^)\s]",
+           r"^\s*(\[\[[^\]]*\]\]\s*)?(\w+\s+)+(\w+\s*::\s*)*(SaveToFile|UpdateFile)\s*\([^;]*\)\s*(const\s*)?[;{]")],
          own=[("base/user_file.*", None), ("base/file_util.*", None), ("base/stream.*", None)],
          named=lambda source, tree: NamedFiles(source)),
     Road("box",
@@ -255,7 +364,16 @@ ROADS = [
           ("QInputDialog", r"\bQInputDialog\s*::\s*get\w+\s*\(|\bQInputDialog\s+\w+\s*[({;]|\bnew\s+QInputDialog\b|"
            r"\bmake_(unique|shared)\s*<\s*QInputDialog\s*>"),
           ("stay-on-top window", r"\bWindowStaysOnTopHint\b", r"testFlag\s*\(\s*Qt::WindowStaysOnTopHint|"
-           r"setWindowFlag\s*\(\s*Qt::WindowStaysOnTopHint\s*,\s*false\s*\)")],
+           r"setWindowFlag\s*\(\s*Qt::WindowStaysOnTopHint\s*,\s*false\s*\)"),
+          ("a colour or font chooser", r"\bQ(Color|Font)Dialog\b", r"^\s*class\s+Q\w+\s*;"),
+          ("QErrorMessage, QProgressDialog or QSplashScreen", r"\bQ(ErrorMessage|ProgressDialog|SplashScreen)\b",
+           r"^\s*class\s+Q\w+\s*;"),
+          ("a modal window", r"\bsetModal\s*\(\s*(true|1)\s*\)|\bsetWindowModality\s*\(\s*Qt\s*::\s*(Application|Window)Modal"),
+          ("a window past the window manager", r"\bX11BypassWindowManagerHint\b",
+           r"testFlag\s*\(\s*Qt\s*::\s*X11BypassWindowManagerHint"),
+          ("window flags given as a number",
+           r"\bsetWindowFlags?\s*\(\s*(Qt\s*::\s*WindowFlags\s*\(\s*)?(0[xX][0-9a-fA-F]+|\d+)|"
+           r"\bQt\s*::\s*Window(Flags|Type)\s*\(\s*(0[xX][0-9a-fA-F]+|\d+)|\bstatic_cast\s*<\s*Qt\s*::\s*Window(Type|Flags)\s*>")],
          own=[("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
               ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)],
          named=lambda source, tree: tree["named boxes"]),
@@ -263,9 +381,15 @@ ROADS = [
          "the one place that checks a name from outside, PlainFileName (SafeWireFileName for a sign's answer)",
          PC,
          [("a name cut by hand at its separators",
-           r"\b(find_last_of|rfind|lastIndexOf|section|split)\s*\(\s*(\"[^\"]*[/\\\\][^\"]*\"|'(/|\\\\\\\\)')")],
+           r"\b(find_last_of|rfind|lastIndexOf|section|split)\s*\(\s*(\"[^\"]*[/\\\\][^\"]*\"|'(/|\\\\\\\\)')"),
+          ("a name cut by hand at its separators",
+           r"\b(find_last_of|rfind|lastIndexOf|indexOf|section|split)\s*\(\s*(QDir\s*::\s*separator|QChar\s*\(\s*'[/\\\\])"),
+          ("a name cut by hand at its separators", r"\bstrrchr\s*\([^;]*'(/|\\\\\\\\)'"),
+          ("a file's name taken from a path", r"\bQFileInfo\s*\([^;]*\)\s*\.\s*fileName\s*\(|(\.|->)\s*filename\s*\(\s*\)|"
+           r"(?<![\w.>:])(::\s*)?basename\s*\(")],
          own=[("transfer/sign_requests.*", ["SafeWireFileName"]), ("base/file_util.*", None),
-              ("base/user_file.*", None)]),
+              ("base/user_file.*", None)],
+         named=lambda source, tree: NamedFileInfos(source)),
     Road("message files",
          "a road of transfer/message_roads (TMessageRoad::ScheduleFiles, MessageFiles), which lists them with "
          "ListScheduleFiles / ListMessageFiles",
@@ -292,13 +416,21 @@ ROADS = [
            TABLE_LOOKUP),
           ("comparing an access level",
            r"(?<![<>=!-])(<=?|>=?|==|!=)\s*(\bk(Full|Limited|NoLink)Access\b|\bAccessLevel\b(?!\s*\()|"
-           r"(\w+\s*(\.|->)\s*)?\bGrantedLevel\s*\()", TABLE_LOOKUP)],
+           r"(\w+\s*(\.|->)\s*)?\bGrantedLevel\s*\()", TABLE_LOOKUP),
+          ("comparing an access level in a switch",
+           r"\bswitch\s*\(\s*(\w+\s*(\.|->)\s*)?(AccessLevel\b(?!\s*\()|GrantedLevel\s*\(\s*\))"),
+          # A copy is compared where the pattern no longer sees the level.
+          ("copying an access level",
+           r"\b\w+\s*(=|\{)\s*(\w+\s*(\.|->)\s*)?(AccessLevel\b(?!\s*\()|GrantedLevel\s*\(\s*\))\s*[;}]")],
          own=[("player/system/access_levels.*", None)]),
     Road("settings",
          "the one INI reader of its side: base/ini_file on the PC, player/system/ini_file on the sign",
          BOTH,
          [("reading INI text", r"\bQSettings\b|\bGetPrivateProfile\w*\s*\("),
-          ("reading INI text", r"(==|!=)\s*'\['|'\['\s*(==|!=)|\bfind\s*\(\s*'\['|starts_with\s*\(\s*\"\[")],
+          ("reading INI text", r"(==|!=)\s*'\['|'\['\s*(==|!=)|\bfind\s*\(\s*'\['|starts_with\s*\(\s*\"\["),
+          # A script's own reader: a section's header in a pattern, or a
+          # line taken by its first bracket.
+          ("reading INI text", r"\\\[\\s\*\(|startswith\s*\(\s*[\"']\[|\^\\\[|\^\\s\*\\\[", None, "scripts/*")],
          own=[("base/ini_file.*", None), ("player/system/ini_file.*", None)]),
 ]
 ROAD_NAMES = {road.name for road in ROADS}
@@ -353,6 +485,14 @@ def Mask(text):
     return "".join(out), inside
 
 
+def ShellMask(text):
+    """A script's text with its comments (# to the line's end, at a line's
+    start or after a blank) turned into spaces; what is quoted counts as
+    code, since a script's embedded programs stand in its quotes."""
+    code = re.sub(r"(^|(?<=\s))#[^\n]*", lambda m: " " * len(m.group(0)), text)
+    return code, [False] * len(code)
+
+
 def Blank(code, inside):
     """The code with the contents of every literal turned into spaces."""
     return "".join(" " if flag and ch not in "\"'\n" else ch for ch, flag in zip(code, inside))
@@ -398,14 +538,72 @@ def FunctionName(header):
     return None
 
 
+def OpeningOf(text, i, opening, closing):
+    """The offset of the bracket that the one at i closes (-1 when none)."""
+    depth = 0
+    while i >= 0:
+        if text[i] == closing:
+            depth += 1
+        elif text[i] == opening:
+            depth -= 1
+            if depth == 0:
+                return i
+        i -= 1
+    return -1
+
+
+def LambdaStart(blank, brace):
+    """The offset of the capture list's "[" when the "{" at brace opens a
+    lambda's body ([..](...) mutable noexcept -> T {), else None."""
+    i = brace - 1
+    text = blank
+    while i >= 0 and text[i].isspace():
+        i -= 1
+    # A trailing return type, then the specifiers.
+    arrow = text.rfind("->", max(0, i - 120), i + 1)
+    if arrow > 0 and re.fullmatch(r"->\s*[\w:<>,\s*&]+", text[arrow:i + 1]):
+        i = arrow - 1
+    while True:
+        while i >= 0 and text[i].isspace():
+            i -= 1
+        m = re.search(r"(mutable|noexcept|constexpr|consteval)$", text[max(0, i - 10):i + 1])
+        if not m:
+            break
+        i -= len(m.group(1))
+    if i >= 0 and text[i] == ")":
+        i = OpeningOf(text, i, "(", ")") - 1
+        while i >= 0 and text[i].isspace():
+            i -= 1
+    if i < 0 or text[i] != "]":
+        return None
+    i = OpeningOf(text, i, "[", "]")
+    if i < 0:
+        return None
+    j = i - 1
+    while j >= 0 and text[j].isspace():
+        j -= 1
+    # a[i] {...} or f()[0] is a subscript, [[attribute]] no capture.
+    if j >= 0 and (text[j].isalnum() or text[j] in "_)]\"'") or text[i + 1:i + 2] == "[":
+        return None
+    return i
+
+
 def Functions(blank):
-    """The function bodies of a file: (first offset, last offset, name, body)."""
+    """The function bodies of a file: (first offset, last offset, name, body).
+    A lambda is a function of its own, named after the function it stands
+    in (TForm::TForm::lambda)."""
     found = []
     stack = []
     boundary = 0
     for i, c in enumerate(blank):
         if c == "{":
             kind = "block"
+            lambda_start = LambdaStart(blank, i)
+            if lambda_start is not None:
+                outer = next((n for k, _, n in reversed(stack) if k == "func"), None)
+                stack.append(("func", lambda_start, (outer + "::" if outer else "") + "lambda"))
+                boundary = i + 1
+                continue
             if not any(k in ("func", "init") for k, _, _ in stack):
                 header = blank[boundary:i]
                 header = "\n".join(line for line in header.split("\n") if not line.lstrip().startswith("#"))
@@ -420,7 +618,7 @@ def Functions(blank):
                     stack.append((kind, boundary if kind == "func" else i, name))
                     boundary = i + 1
                     continue
-            elif any(k == "init" for k, _, _ in stack):
+            elif stack and stack[-1][0] == "init":
                 kind = "init"
             stack.append((kind, i, None))
             boundary = i + 1
@@ -436,11 +634,60 @@ def Functions(blank):
 
 
 def FunctionAt(functions, offset):
+    """The innermost function the offset stands in (a lambda is its own)."""
     best = None
     for start, end, name, body in functions:
         if start <= offset <= end and (best is None or start > best[0]):
             best = (start, end, name, body)
-    # The outermost function: a lambda's body belongs to the function it stands in.
+    return best
+
+
+# What keeps a lambda to run later: a signal's connection, a timer, a queued
+# call, a hook, a thread.
+KEEPS = re.compile(r"\b(connect|Connect|singleShot|invokeMethod|Set\w*Hook|Install\w*|thread|async|run|post\w*|"
+                   r"callOnTimeout)\s*[<(]")
+
+
+def Runs(source, function):
+    """For a lambda, the function it runs in: the one it stands in when it
+    runs where it stands (a local's value, an argument of a plain call), or
+    None when it is kept to run later (connected, a hook, a member's or a
+    field's value, a static)."""
+    if function is None or not (function[2] or "").endswith("lambda"):
+        return None
+    text = source.blank
+    start = function[0]
+    outer = None
+    for f in source.functions:
+        if f[0] < start <= f[1] and f[0] != start and (outer is None or f[0] > outer[0]):
+            outer = f
+    if outer is None:
+        return None
+    # The statement up to the lambda.
+    i = start - 1
+    depth = 0
+    while i > outer[0]:
+        c = text[i]
+        if c in ")]}":
+            depth += 1
+        elif c in "([{":
+            if depth == 0 and c == "{":
+                break
+            depth -= 1 if depth > 0 else 0
+        elif c == ";" and depth == 0:
+            break
+        i -= 1
+    statement = text[i + 1:start]
+    if KEEPS.search(statement) or re.search(r"\bstatic\b", statement):
+        return None
+    # A value given to a member, a field or an element: kept.
+    if re.search(r"(\w_|\.\s*\w+|->\s*\w+|\])\s*=\s*$", statement):
+        return None
+    return outer
+
+
+def OuterFunction(functions, offset):
+    """The outermost function the offset stands in."""
     outer = None
     for start, end, name, body in functions:
         if start <= offset <= end and (outer is None or start < outer[0]):
@@ -448,28 +695,210 @@ def FunctionAt(functions, offset):
     return outer
 
 
-def InsideCall(source, function, offset, names):
-    """True when the offset stands inside the parentheses of a call of one of
-    the names, or in a function of the change road's own shape (its name
-    ends in OnRoad: called only inside a change)."""
-    if function is None:
+def ClassOf(name):
+    """The class a function's name qualifies it with (a lambda's is its
+    function's)."""
+    parts = [p for p in (name or "").split("::") if p != "lambda"]
+    return parts[-2] if len(parts) >= 2 else None
+
+
+# Programs whose classes no other folder uses.
+OWN_PROGRAMS = ("composer", "scheduler", "signviewer")
+
+
+class RoadCalls:
+    """Where a road's calls stand: the trusted calls, the functions that hand
+    their std::function on to one (a window's own Edit(change)), and the
+    functions called only inside one (TMainForm1::AddFrameOnRoad)."""
+
+    def __init__(self, calls, sources):
+        self.calls = tuple(calls)
+        self.sources = sources
+        self.by_path = {source.path: source for source in sources}
+        types = sorted({t for call in calls for t in call.types})
+        self.host_returning = set()
+        if types:
+            rx = re.compile(r"\b(?:" + "|".join(types) + r")\s*[&*]\s*(\w+)\s*\(")
+            for source in sources:
+                self.host_returning.update(rx.findall(source.blank))
+        self.objects = {}
+        self.on_road = {}
+        # {short name: [(source, offset)]} of every use of a name, read once.
+        self.uses = None
+        # A method that hands a std::function on to a trusted call is a
+        # trusted call of its class too (TGraphicFrameEditor::Edit(change)
+        # calls owner_.Host().Change(change)).
+        known = {(c.name, c.classes) for c in self.calls}
+        grown = True
+        while grown:
+            grown = False
+            for source in sources:
+                for start, end, name, body in source.functions:
+                    header = body[:body.find("{")]
+                    cls = ClassOf(name)
+                    if not cls or name.endswith("lambda") or "std::function" not in header:
+                        continue
+                    short = name.split("::")[-1]
+                    if (short, (cls,)) not in known and self.CallsIn(source, start + len(header), end):
+                        known.add((short, (cls,)))
+                        self.calls = self.calls + (RoadCall(short, (cls,), (cls,)),)
+                        grown = True
+
+    def Objects(self, source, types):
+        key = (source.path, types)
+        if key not in self.objects:
+            header = self.by_path.get(re.sub(r"\.\w+$", ".h", source.path))
+            names = set()
+            for s in (source, header):
+                if s is not None:
+                    names |= ObjectsOf(s, types)
+            self.objects[key] = names
+        return self.objects[key]
+
+    def Trusted(self, source, call, m, function):
+        """Whether the call matched at m is the road's own."""
+        text = source.blank
+        before = text[max(0, m.start() - 200):m.start()]
+        receiver = re.search(r"(\b\w+\s*(?:\(\s*\)\s*)?)(\.|->)\s*$", before)
+        if receiver is None:
+            if re.search(r"::\s*$", before):
+                return False
+            return function is not None and ClassOf(function[2]) in call.classes
+        name = re.sub(r"[\s()]", "", receiver.group(1))
+        if name == "this":
+            return function is not None and ClassOf(function[2]) in call.classes
+        if "(" in receiver.group(1):
+            return name in self.host_returning
+        return name in self.Objects(source, tuple(call.types))
+
+    def CallsIn(self, source, start, end):
+        """The trusted calls between start and end: [(m, close)]."""
+        found = []
+        text = source.blank
+        for call in self.calls:
+            for m in re.finditer(r"\b" + call.name + r"\s*\(", text[start:end + 1]):
+                m = re.compile(r"\b" + call.name + r"\s*\(").match(text, start + m.start())
+                if self.Trusted(source, call, m, FunctionAt(source.functions, m.start())):
+                    found.append(m)
+        return found
+
+    def InsideCall(self, source, offset):
+        """True when the offset stands inside the parentheses of a trusted
+        call, in any function around it."""
+        outer = OuterFunction(source.functions, offset)
+        if outer is None:
+            return False
+        text = source.blank
+        for m in self.CallsIn(source, outer[0], outer[1]):
+            depth = 0
+            for i in range(m.end() - 1, outer[1] + 1):
+                if text[i] == "(":
+                    depth += 1
+                elif text[i] == ")":
+                    depth -= 1
+                    if depth == 0:
+                        if m.end() <= offset < i:
+                            return True
+                        break
         return False
-    if function[2] and function[2].endswith("OnRoad"):
+
+    def OnRoad(self, source, offset, visiting=()):
+        """On the road: inside a trusted call, or in a function that is
+        called, and used, only on the road."""
+        if self.InsideCall(source, offset):
+            return True
+        function = FunctionAt(source.functions, offset)
+        while function is not None and function[2] and function[2].endswith("lambda"):
+            # A lambda kept to run later runs off the road; one that runs
+            # where it stands is on it as its function is.
+            function = Runs(source, function)
+        if function is None or not function[2]:
+            return False
+        return self.CalledOnlyOnRoad(function[2], source.path.split("/")[0], visiting)
+
+    def CalledOnlyOnRoad(self, full, home, visiting=()):
+        """Whether the function (its full name, the top folder of its file)
+        is used, and only called on the road: every call that may reach it
+        (bare in its class or, for a free function, in its program; through
+        its class; through any object) stands on the road."""
+        key = (full, home)
+        if key in self.on_road:
+            return self.on_road[key]
+        name = full.split("::")[-1]
+        cls = ClassOf(full)
+        if key in visiting or name in {c.name for c in self.calls}:
+            return False
+        if self.uses is None:
+            self.uses = {}
+            word = re.compile(r"~?\b[A-Za-z_]\w*\b")
+            for source in self.sources:
+                for m in word.finditer(source.blank):
+                    self.uses.setdefault(m.group(0), []).append((source, m.start()))
+        uses = 0
+        result = True
+        for source, offset in self.uses.get(name, []):
+            function = FunctionAt(source.functions, offset)
+            if function is None:
+                continue  # a declaration
+            if offset < function[0] + function[3].find("{") and function[2] and \
+                    function[2].split("::")[-1] == name:
+                continue  # a definition's own header
+            before = source.blank[max(0, offset - 120):offset]
+            qualifier = re.search(r"(\w+)\s*::\s*$", before)
+            if qualifier:
+                if qualifier.group(1) != cls:
+                    continue
+            elif re.search(r"(\.|->)\s*$", before):
+                # Through an object: any in the programs that may hold one.
+                if home in OWN_PROGRAMS and source.path.split("/")[0] != home:
+                    continue
+            elif cls is not None and ClassOf(function[2]) != cls:
+                continue
+            elif cls is None and source.path.split("/")[0] != home:
+                continue
+            uses += 1
+            if not self.OnRoad(source, offset, visiting + (key,)):
+                result = False
+                break
+        result = result and uses > 0
+        if not visiting:
+            self.on_road[key] = result
+        return result
+
+
+def Encloses(blank, start, offset):
+    """True when the block that stands open at start is still open at offset."""
+    depth = 0
+    for c in blank[start:offset]:
+        if c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth < 0:
+                return False
+    return True
+
+
+def HoldsWait(source, function, offset, guard, makers):
+    """A wait (the guard, or a variable given by a function that makes one)
+    declared before the offset in the function's own body, in a block that
+    encloses the offset."""
+    outer = Runs(source, function)
+    if outer is not None and HoldsWait(source, outer, offset, guard, makers):
         return True
-    start, end = function[0], function[1]
+    body_start = function[0] + function[3].find("{")
     text = source.blank
-    call = re.compile(r"\b(" + "|".join(re.escape(n) for n in sorted(names)) + r")\s*\(")
-    for m in call.finditer(text, start, end):
-        depth = 0
-        for i in range(m.end() - 1, end + 1):
-            if text[i] == "(":
-                depth += 1
-            elif text[i] == ")":
-                depth -= 1
-                if depth == 0:
-                    if m.end() <= offset < i:
-                        return True
-                    break
+    rx = [re.compile(guard)]
+    if makers:
+        rx.append(re.compile(r"\b\w+\s*=\s*(\w+\s*(\.|->)\s*)?(" + "|".join(sorted(makers)) + r")\s*\("))
+    for r in rx:
+        for m in r.finditer(text, body_start, offset):
+            # Not in a lambda of its own between (a lambda is its own scope).
+            inner = FunctionAt(source.functions, m.start())
+            if inner is not None and inner[0] != function[0]:
+                continue
+            if Encloses(text, m.start(), offset):
+                return True
     return False
 
 
@@ -482,9 +911,10 @@ def NameMatches(function, names):
     if not function or not function[2]:
         return False
     full = function[2]
-    parts = full.split("::")
-    # A function's name, qualified or not, or its class's name.
-    return any(full == n or full.endswith("::" + n) or n in parts for n in names)
+    # A function's name, qualified (Class::Method) or not; a lambda's is its
+    # function's followed by ::lambda, so that naming a function never
+    # names the lambdas inside it.
+    return any(full == n or full.endswith("::" + n) for n in names)
 
 
 class Source:
@@ -492,13 +922,13 @@ class Source:
         self.path = path
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             self.raw = f.read()
-        self.code, self.inside = Mask(self.raw)
+        self.code, self.inside = ShellMask(self.raw) if IsScript(path) else Mask(self.raw)
         self.blank = Blank(self.code, self.inside)
         self.joined = Joined(self.code, self.blank)
         self.logical_starts = [0] + [m.end() for m in re.finditer("\n", self.joined)]
         self.functions = Functions(self.blank)
         self.line_starts = [0] + [m.end() for m in re.finditer("\n", self.raw)]
-        self.raw_lines = self.raw.split("\n")
+        self.code_lines = self.blank.split("\n")
 
     def Line(self, offset):
         lo, hi = 0, len(self.line_starts) - 1
@@ -527,10 +957,12 @@ class Source:
 
 
 def Area(path):
-    return PLAYER if path.startswith("player/") else PC
+    return SCRIPT if IsScript(path) else PLAYER if path.startswith("player/") else PC
 
 
 def InArea(road, path):
+    if Area(path) == SCRIPT:
+        return road.name == "settings"
     return road.area == BOTH or road.area == Area(path)
 
 
@@ -541,15 +973,22 @@ def Owns(road, path, function):
     return False
 
 
+def IsScript(path):
+    return any(fnmatch.fnmatch(path, glob) for glob in SCRIPT_SOURCES)
+
+
 def ProductFiles(root):
+    """Every product source of the tree, whatever its folder is called; a
+    build tree (a folder that holds a CMakeCache.txt) is no source."""
     for folder, dirs, files in os.walk(root):
         rel = os.path.relpath(folder, root).replace(os.sep, "/")
         rel = "" if rel == "." else rel + "/"
-        dirs[:] = sorted(d for d in dirs if not d.startswith(".") and not d.startswith("build")
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".")
+                         and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))
                          and not NOT_PRODUCT.search(rel + d + "/"))
         for name in sorted(files):
             path = rel + name
-            if name.endswith(SOURCE_ENDINGS) and not NOT_PRODUCT.search(path):
+            if not NOT_PRODUCT.search(path) and (name.endswith(SOURCE_ENDINGS) or IsScript(path)):
                 yield path
 
 
@@ -578,13 +1017,17 @@ def SessionFields(sources):
     return fields
 
 
+# The values that reset a field, whichever way they are written.
+EMPTY_VALUES = r"(0|false|nullptr|\{\s*\}|\"\"|k\w*No\w*|\w+\s*\{\s*\}|\w+\s*\(\s*\))"
+
+
 def SessionPrimitives(fields):
     primitives = []
     for field, value in sorted(fields):
-        if value:
-            rx = r"(?<![\w.>])" + re.escape(field) + r"\s*=\s*" + re.escape(value).replace(r"\ ", r"\s*") + r"\s*;"
-        else:
-            rx = r"(?<![\w.>])" + re.escape(field) + r"\s*\.\s*clear\s*\(\s*\)"
+        name = r"(?<![\w.>])" + re.escape(field)
+        values = EMPTY_VALUES if not value else "(" + re.escape(value).replace(r"\ ", r"\s*") + "|" + EMPTY_VALUES + ")"
+        rx = (name + r"\s*=\s*" + values + r"\s*;|" + name + r"\s*\.\s*(clear|reset)\s*\(\s*\)|"
+              r"\bexchange\s*\(\s*" + re.escape(field) + r"\b")
         primitives.append(("resetting the session's " + field, re.compile(rx), None, None))
     return primitives
 
@@ -603,7 +1046,9 @@ class Exception_:
             return False
         if self.pattern is None:
             return True
-        line = source.raw_lines[source.Line(offset) - 1]
+        # The line's code: its comments and the contents of its literals
+        # never match.
+        line = source.code_lines[source.Line(offset) - 1]
         return self.pattern in line or NameMatches(function, [self.pattern])
 
 
@@ -641,18 +1086,7 @@ def Check(root, exceptions_path):
         for start, end, name, body in source.functions:
             if name and "TWindowWait" in body[:body.find("{")]:
                 wait_makers.add(name.split("::")[-1])
-    # A function that hands a std::function on to a road's call is that call
-    # too (TBFramePropertyForm::Edit(change) calls main_.Change(change)).
-    road_calls = {}
-    for road in ROADS:
-        names = set(road.calls)
-        for source in sources:
-            for start, end, name, body in source.functions:
-                header = body[:body.find("{")]
-                if name and "std::function" in header and any(
-                        re.search(r"\b" + call + r"\s*\(", body[len(header):]) for call in road.calls):
-                    names.add(name.split("::")[-1])
-        road_calls[road.name] = names
+    road_calls = {road.name: RoadCalls(road.calls, sources) for road in ROADS if road.calls}
     tree = {"boxes": BoxNames(sources)}
     # The same for every file: made once.
     tree["named boxes"] = NamedBoxes(tree)
@@ -676,16 +1110,15 @@ def Check(root, exceptions_path):
                     function = FunctionAt(source.functions, offset)
                     if Owns(road, source.path, function):
                         continue
-                    if road.calls and InsideCall(source, function, offset, road_calls[road.name]):
+                    if road.calls and road_calls[road.name].OnRoad(source, offset):
                         continue
                     # A session field's first value (a member's initialiser
                     # or a constructor) is no reset.
                     if road.name == "session" and (function is None or IsConstructor(function[2])):
                         continue
-                    # The function holds a wait for as long as it runs.
-                    if road.guard and function and (re.search(road.guard, function[3]) or any(
-                            re.search(r"\b\w+\s*=\s*(\w+\s*(\.|->)\s*)?" + re.escape(maker) + r"\s*\(", function[3])
-                            for maker in wait_makers)):
+                    # A wait made before it in a block that encloses it, in
+                    # the same function, is held for as long as it runs.
+                    if road.guard and function and HoldsWait(source, function, offset, road.guard, wait_makers):
                         continue
                     seen.add((line, road.name))
                     covered = [e for e in exceptions if e.Covers(source, offset, road.name, function)]

@@ -81,12 +81,14 @@ bool MainWindowShows() {
 
 }  // namespace
 
+bool PumpTakesUserInput() {
+    const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    return !widgets || !Waits().empty() || !MainWindowShows();
+}
+
 void PumpWaitEvents() {
     if (!QCoreApplication::instance()) return;
-    const bool widgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    const bool guarded =
-        !widgets || !Waits().empty() || QApplication::activeModalWidget() != nullptr || !MainWindowShows();
-    QCoreApplication::processEvents(guarded ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    QCoreApplication::processEvents(PumpTakesUserInput() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void CloseLater(QWidget& window) {

@@ -53,14 +53,17 @@ private:
 };
 
 // The pump of a program's waits (SetPumpHook): runs the pending events.
-// While a wait holds a window (which it disables) or a dialog runs modally,
-// every event runs, so that the windows of the work (a connection, a
-// progress with its Cancel) take their input. With no wait running while a
-// main window shows, user input is not handled here: it comes once the wait
-// has ended, so that no command of the window starts inside a wait that
-// forgot its TWindowWait. A program that shows no main window (a run from
-// the command line) has only the windows of its work, and they take input.
+// While a wait holds a window (which it disables), every event runs, so
+// that the windows of the work (a connection, a progress with its Cancel)
+// take their input. With no wait running while a main window shows, user
+// input is not handled here, even while a modal dialog is open: it comes
+// once the pump's caller has returned to its own loop, so that no command of
+// a window (the dialog's included) starts inside work that forgot its
+// TWindowWait. A program that shows no main window (a run from the command
+// line) has only the windows of its work, and they take input.
 void PumpWaitEvents();
+// Whether PumpWaitEvents runs user input now (see above).
+bool PumpTakesUserInput();
 
 // Closes the window once the events queued now have been handled: the close
 // that a wait refused, asked for again when the wait has ended (nothing

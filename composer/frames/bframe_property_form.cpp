@@ -274,11 +274,10 @@ void TBFramePropertyForm::Edit(const std::function<void()>& change) {
 }
 
 void TBFramePropertyForm::TextChanged() {
-    if (frame_ == nullptr || !frame_->background) return;
-    if (loading_) {
-        frame_->background->Text = textEdit_->toPlainText().toStdString();
-        return;
-    }
+    // While the window loads the frame, the text box shows the frame's own
+    // text: its round trip (line ends, bytes that are no UTF-8) never goes
+    // back into the frame.
+    if (frame_ == nullptr || !frame_->background || loading_) return;
     Edit([this] {
         frame_->background->Text = textEdit_->toPlainText().toStdString();
         SyncLineColors();

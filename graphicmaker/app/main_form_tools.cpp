@@ -290,15 +290,15 @@ void TMainForm::InternationalText1Click() {
                           "ERROR", TReportIcon::Error);
             return;
         }
+        const winkit::TWindowWait wait(*this, tr("International Text"), {}, [] {
+            ReportMessage(tr("The window closes when the international text program has ended.").toStdString(),
+                          "Information", TReportIcon::Information);
+        });
         QProcess process;
         QEventLoop loop;
         winkit::Connect(&process, &QProcess::finished, &loop, [&loop] { loop.quit(); });
         winkit::Connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
             if (error == QProcess::FailedToStart) loop.quit();
-        });
-        const winkit::TWindowWait wait(*this, tr("International Text"), {}, [] {
-            ReportMessage(tr("The window closes when the international text program has ended.").toStdString(),
-                          "Information", TReportIcon::Information);
         });
         process.start(program, {});
         if (process.state() != QProcess::NotRunning) loop.exec();

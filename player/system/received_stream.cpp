@@ -442,14 +442,13 @@ void EReceivedStream::EndTag(uint8_t) {
 }
 
 bool EReceivedStream::CommandFileAllowed() {
-  const uint8_t granted = peer_.GrantedLevel();
   std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
   if (UpperCaseText(bare) != "CONTROL.CMD") return true;
   // Every record is checked before the file may run: one the session may
   // not send, or one the sign does not run, refuses the whole file.
   TMemoryStream records;
   const bool read = LoadFileToStream(partPath_, records);
-  const int32_t refused = read ? FirstRefusedControlCode(records, granted) : -1;
+  const int32_t refused = read ? FirstRefusedControlCode(records, peer_.GrantedLevel()) : -1;
   if (read && refused < 0) return true;
   CloseFile(false);
   std::string text;

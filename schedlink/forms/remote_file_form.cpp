@@ -15,7 +15,6 @@
 #include "base/text.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
-#include "signlink/waits.h"
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
@@ -323,7 +322,6 @@ bool TRemoteFileForm::Execute(TSendFilesContext& context) {
             SetLocalFolder(folder.empty() ? QDir::currentPath().toStdString() : folder,
                            RemoteLocalFileMask(TransferGlobals().SrcFileExt));
             winkit::ExecModal(*this);
-            WaitMs(500);
             Timer->stop();
             requests_ = nullptr;
             transfer_ = nullptr;

@@ -16,7 +16,6 @@
 #include "base/user_file.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
-#include "signlink/waits.h"
 #include "transfer/file_stamp.h"
 #include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
@@ -408,7 +407,6 @@ bool TRemoteScheduleForm::Execute(TSendFilesContext& context) {
             Timer1->start();
             RefreshBtnClick();
             winkit::ExecModal(*this);
-            WaitMs(500);
             Timer->stop();
             Timer1->stop();
             requests_ = nullptr;

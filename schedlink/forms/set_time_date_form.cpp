@@ -8,7 +8,6 @@
 
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
-#include "signlink/waits.h"
 #include "winkit/guarded_connect.h"
 #include "winkit/modal_run.h"
 
@@ -108,7 +107,6 @@ void TSetTimeDate::Timer1Timer() {
 }
 
 int TSetTimeDate::Execute() {
-    WaitMs(100);
     result_ = 0;
     CentreOnScreen(*this);
     int previous = lstTimeZone->currentRow();

@@ -202,7 +202,6 @@ void TDateTimeInputForm::showEvent(QShowEvent* event) {
 }
 
 bool TDateTimeInputForm::Execute(Scheduledata& entry, const std::string& messageExtension) {
-    WaitMilliseconds(100);
     SetEntry(&entry);
     EditSchDataToControls();
     PlayItem->SetMessageExtension(messageExtension);

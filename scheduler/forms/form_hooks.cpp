@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QFontDialog>
 
-#include "signlink/waits.h"
 #include "winkit/file_dialog.h"
 
 namespace {
@@ -65,4 +64,3 @@ bool FormRunPreview(const std::vector<std::string>& paths) {
     return g_runPreviewHook(paths);
 }
 
-void WaitMilliseconds(uint32_t ms) { WaitMs(ms); }

@@ -45,6 +45,3 @@ void SetPreviewHooks(TPreviewFileHook previewFile, TRunPreviewHook runPreview);
 void FormPreviewFile(const std::string& path);
 // An empty list starts nothing and gives false.
 bool FormRunPreview(const std::vector<std::string>& paths);
-
-// Waits while window messages are processed.
-void WaitMilliseconds(uint32_t ms);

@@ -88,7 +88,6 @@ bool THotkeyEditForm::Execute(HotkeyItem& slot) {
 void THotkeyEditForm::Browse() {
     FileNameRadio->setChecked(true);
     const QString path = ChooseOpenFile(this, TOpenFileKind::Message, "(*.S99)|*.S99 ", "S99");
-    WaitMilliseconds(100);
     if (!path.isEmpty()) FileNameEdit->setText(path);
 }
 

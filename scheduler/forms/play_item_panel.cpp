@@ -119,7 +119,6 @@ void TPlayItemPanel::Browse() {
     FileNameRadio->setChecked(true);
     const QString ext = QString::fromStdString(extension_);
     const QString path = ChooseOpenFile(this, TOpenFileKind::Message, QString("(*%1)|*%1").arg(ext), ext.mid(1));
-    WaitMilliseconds(100);
     if (!path.isEmpty()) FileNameEdit->setText(path);
 }
 

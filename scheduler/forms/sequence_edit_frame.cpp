@@ -112,7 +112,6 @@ std::string TSequenceEditFrame::GetSequenceText() {
 QString TSequenceEditFrame::ChooseMessageFile() {
     const QString ext = QString::fromStdString(SchedulerFormContext().MessageExtension);
     const QString path = ChooseOpenFile(this, TOpenFileKind::Message, QString("(*%1)|*%1").arg(ext), ext.mid(1));
-    WaitMilliseconds(100);
     return path;
 }
 

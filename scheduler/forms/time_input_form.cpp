@@ -57,7 +57,6 @@ void TTimeInputForm::showEvent(QShowEvent* event) {
 }
 
 bool TTimeInputForm::Execute(std::string& startText, std::string& endText, std::string& name) {
-    WaitMilliseconds(100);
     StartTimePicker->setTime(TimeOfText(startText));
     EndTimePicker->setTime(TimeOfText(endText));
     PlayItem->SetMessageExtension(SchedulerFormContext().MessageExtension);

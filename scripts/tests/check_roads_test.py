@@ -32,6 +32,10 @@ TBoldForm::TBoldForm(TComposerHost& main) : main_(main) {
         frame_->background->Bold = on;  // <-
     });
 }""", "change"),
+    ("composer/frames/bold_on_road_form.h", """
+class TBoldForm : public QWidget {
+    TComposerHost& main_;
+};""", None),
     ("composer/frames/bold_on_road_form.cpp", """
 void TBoldForm::Edit(const std::function<void()>& change) { main_.Change(change); }
 TBoldForm::TBoldForm(TComposerHost& main) : main_(main) {
@@ -46,7 +50,36 @@ void TKindCommands::KindChanged() {
     main_.SetMessageChanged(true);  // <-
 }
 void TKindCommands::Loaded() { main_.SetMessageChanged(false); }
+void TKindCommands::AddFrame() { host_->Change([this] { AddFrameOnRoad(); }); }
 void TKindCommands::AddFrameOnRoad() { Doc().frames[0]->speed = 3; }""", "change"),
+    ("composer/frames/kind_commands.h", """
+class TKindCommands {
+    TFrameHost* host_ = nullptr;
+};""", None),
+    # The road is its real functions: a function is on it when it is called
+    # only inside one of them, whatever its name; a call of another object's
+    # Change is no change.
+    ("composer/frames/speed_form.cpp", """
+void TSpeedForm::SetSpeedOnRoad() { frame_->speed = 3; }  // <-
+""", "change"),
+    ("composer/frames/other_change.cpp", """
+void TOther::Click(TUndoList& list) {
+    list.Change([this] {
+        frame_->speed = 3;  // <-
+    });
+}""", "change"),
+    ("composer/frames/owner_change.cpp", """
+void TItem::Click() {
+    owner_.Host().Change([this] { frame_->speed = 3; });
+    Change([this] { frame_->bold = 1; });  // <-
+}""", "change"),
+    ("composer/frames/frame_control.h", """
+class TFrameHost {
+    virtual bool Change(const std::function<void()>& change) = 0;
+};
+class EFrameControl : public QWidget {
+    TFrameHost& Host() const { return host_; }
+};""", None),
     ("graphicmaker/tools/spray_tool.cpp", """
 void SprayTool::MouseUp() {
     SaveUndo();  // <-
@@ -364,6 +397,343 @@ void Read(const QString& p) { QSettings s(p, QSettings::IniFormat); }  // <-
     ("player/system/own_ini.cpp", """
 bool Section(const std::string& line) { return line[0] == '['; }  // <-
 """, "settings"),
+    # An exception matches the line's code: a comment or a string that
+    # holds its text covers nothing.
+    ("composer/app/main.cpp", """
+int main(int argc, char** argv) { QApplication app(argc, argv); return app.exec(); }
+void Later() {
+    QEventLoop l; l.exec();  // app.exec() // <-
+}""", "wait"),
+    ("graphicmaker/app/tip_form.cpp", """
+TTipForm::TTipForm() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {}
+void TTipForm::Warn() {
+    QMessageBox::warning(this, "a", "b");  // WindowStaysOnTopHint // <-
+}""", "box"),
+    ("graphicmaker/app/tip_text.cpp", """
+void Warn() {
+    QMessageBox::warning(nullptr, "WindowStaysOnTopHint", "b");  // <-
+}""", "box"),
+    ("player/system/grant.cpp", """
+void ELink::Grant() { wakeUpAccepted_ = false; }
+void ELink::Drop() {
+    wakeUpAccepted_ = false;  // Grant // <-
+}""", "session"),
+    # An exception names a function, the innermost: a class's name covers
+    # none of its methods, and a lambda in a function is not covered by it.
+    ("composer/settings/single_instance.cpp", """
+void TSingleInstance::Later() {
+    QEventLoop loop;  // <-
+}""", "wait"),
+    ("preview/sim_form.cpp", """
+TSimForm::TSimForm(QWidget* parent) : QWidget(parent) {
+    QApplication::processEvents();
+    hooks.pump = [] {
+        QApplication::processEvents();  // <-
+    };
+}""", "wait"),
+    # Every product source is read, whatever its folder's name or ending;
+    # a build tree (it holds a CMakeCache.txt) is not; the scripts' own
+    # settings readers are.
+    ("composer/build_steps/step.cpp", """
+void Step() { QMessageBox::warning(nullptr, "a", "b"); }  // <-
+""", "box"),
+    ("composer/app/frames.inl", """
+inline void Warn() { QMessageBox::warning(nullptr, "a", "b"); }  // <-
+""", "box"),
+    ("composer/app/unity_all.cxx", """
+void Warn() { QMessageBox::warning(nullptr, "a", "b"); }  // <-
+""", "box"),
+    ("build-gcc/CMakeCache.txt", "", None),
+    ("build-gcc/composer/moc_form.cpp", """
+void Warn() { QMessageBox::warning(nullptr, "a", "b"); }
+""", None),
+    ("scripts/local-sign.sh", """
+set_key() {
+  python3 - "$1" <<'PY'
+header = re.compile(r"^\\s*\\[\\s*(.*?)\\s*\\]")  // <-
+PY
+}""", "settings"),
+    # The wait holds only what its block encloses after it, in the same
+    # function: not a loop after a block that held it, nor one before it,
+    # nor a lambda that a signal runs later.
+    ("composer/app/sibling_wait.cpp", """
+void TMainForm1::Run(bool x) {
+    if (x) { winkit::TWindowWait w(*this, QString()); }
+    QEventLoop loop;  // <-
+}""", "wait"),
+    ("composer/app/late_wait.cpp", """
+void TMainForm1::Run() {
+    QApplication::processEvents();  // <-
+    const winkit::TWindowWait wait(*this, QString());
+}""", "wait"),
+    ("composer/app/connected_wait.cpp", """
+void TMainForm1::Run() {
+    const winkit::TWindowWait wait(*this, QString());
+    winkit::Connect(timer_, &QTimer::timeout, this, [] {
+        QApplication::processEvents();  // <-
+    });
+    while (running_) QApplication::processEvents();
+}""", "wait"),
+    # The primitives of every road, each where a pattern can see it.
+    ('composer/frames/speed_ref.cpp', """
+void TSpeedForm::Click() {
+    EFrame& fr = *frame_;
+    fr.speed = 3;  // <-
+}""", 'change'),
+    ('composer/frames/items_push.cpp', """
+void TItemsForm::Click() {
+    frame_->items.push_back(item);  // <-
+}""", 'change'),
+    ('composer/frames/style_set.cpp', """
+void TStyleForm::Click() {
+    frame_->background->SetStyle(2);  // <-
+}""", 'change'),
+    ('composer/frames/swap_frames.cpp', """
+void TSwapForm::Click() {
+    std::swap(*frame_, other_);  // <-
+}""", 'change'),
+    ('composer/frames/copy_frame.cpp', """
+void TCopyForm::Click() {
+    memcpy(&frame_->speed, &speed_, 1);  // <-
+}""", 'change'),
+    ('composer/frames/or_flag.cpp', """
+void TOrForm::Click() {
+    ProgramData().MessageModified |= changed_;  // <-
+}""", 'change'),
+    ('composer/frames/window_modified.cpp', """
+void TMarkForm::Click() {
+    setWindowModified(true);  // <-
+}
+void TMarkForm::Saved() { setWindowModified(false); }""", 'change'),
+    ('composer/frames/own_step.cpp', """
+void TStepForm::Click() {
+    undo_.BeginChange(state_);  // <-
+}""", 'change'),
+    ('composer/settings/undo_steps.h', """
+class TUndoSteps {
+    void SaveFrame(TEditorState& state);
+    void DropLast();
+};""", None),
+    ('graphicmaker/app/darken.cpp', """
+void TMainForm::Darken() {
+    Data().CurrentFrame()->Width = 3;  // <-
+}""", 'change'),
+    ('scheduler/sort_rows.cpp', """
+void TScheduleEditForm::Sort() {
+    ScheduleDocument& d = doc_;
+    d.Kind = ScheduleKind::Week;  // <-
+}""", 'change'),
+    ('scheduler/forms/pause_form.cpp', """
+bool TPauseForm::Execute() {
+    WaitMilliseconds(100);  // <-
+    return true;
+}""", 'wait'),
+    ('schedlink/forms/settle_form.cpp', """
+void TSettleForm::Done() {
+    WaitMs(500);  // <-
+}""", 'wait'),
+    ('schedlink/forms/poll_form.cpp', """
+void TPollForm::Poll() {
+    PumpMessages();  // <-
+}""", 'wait'),
+    ('schedlink/forms/deadline_form.cpp', """
+void TDeadlineForm::Poll(uint64_t d) {
+    while (!DeadlinePassed(d)) {  // <-
+    }
+}""", 'wait'),
+    ('signlink/waits_user.h', """
+uint64_t WaitMs(uint32_t ms);
+bool DeadlinePassed(uint64_t deadline);""", None),
+    ('composer/app/posted.cpp', """
+void Flush() {
+    QCoreApplication::sendPostedEvents();  // <-
+}""", 'wait'),
+    ('composer/app/progress_wait.cpp', """
+void Work(QWidget* w) {
+    QProgressDialog progress(w);  // <-
+}""", 'wait'),
+    ('composer/app/join_worker.cpp', """
+void TWorker::Stop() {
+    worker_.join();  // <-
+}""", 'wait'),
+    ('composer/app/future_get.cpp', """
+int Result() {
+    std::future<int> answer = std::async(Work);
+    return answer.get();  // <-
+}""", 'wait'),
+    ('preview/reap.cpp', """
+void Reap() {
+    int status = 0;
+    ::wait(&status);  // <-
+}""", 'wait'),
+    ('preview/pipe_close.cpp', """
+int Close(FILE* f) {
+    return pclose(f);  // <-
+}""", 'wait'),
+    ('graphicmaker/app/save_picture.cpp', """
+void Save(const QString& p) {
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.save(p);  // <-
+}""", 'write'),
+    ('graphicmaker/app/save_pixmap.cpp', """
+void Save(const QString& p) {
+    QPixmap(4, 4).save(p);  // <-
+}""", 'write'),
+    ('graphicmaker/app/image_writer.cpp', """
+void Save(const QString& p) {
+    QImageWriter writer(p);  // <-
+}""", 'write'),
+    ('preview/resize_file.cpp', """
+void Cut(const QString& p) {
+    QFile::resize(p, 0);  // <-
+}""", 'write'),
+    ('preview/link_file.cpp', """
+void Alias(const QString& p, const QString& q) {
+    QFile file(p);
+    file.link(q);  // <-
+}""", 'write'),
+    ('preview/creat_file.cpp', """
+int Make(const char* p) {
+    return ::creat(p, 0644);  // <-
+}""", 'write'),
+    ('preview/truncate_file.cpp', """
+int Cut(int fd) {
+    return ftruncate(fd, 0);  // <-
+}""", 'write'),
+    ('preview/filebuf_open.cpp', """
+void Open(const char* p) {
+    std::filebuf buffer;  // <-
+}""", 'write'),
+    ('preview/mode_variable.cpp', """
+bool Open(QFile& f, bool write) {
+    QIODevice::OpenMode mode = write ? QIODevice::WriteOnly : QIODevice::ReadOnly;  // <-
+    return f.open(mode);
+}""", 'write'),
+    ('preview/fopen_mode.cpp', """
+FILE* Open(const char* p, const char* mode) {
+    return std::fopen(p, mode);  // <-
+}""", 'write'),
+    ('preview/freopen_file.cpp', """
+void Log(const char* p) {
+    std::freopen(p, "r", stdin);  // <-
+}""", 'write'),
+    ('preview/resize_fs.cpp', """
+void Cut(const std::filesystem::path& p) {
+    std::filesystem::resize_file(p, 0);  // <-
+}""", 'write'),
+    ('preview/symlink_fs.cpp', """
+void Alias(const std::filesystem::path& p, const std::filesystem::path& q) {
+    std::filesystem::create_symlink(p, q);  // <-
+}""", 'write'),
+    ('preview/link_posix.cpp', """
+int Alias(const char* p, const char* q) {
+    return ::link(p, q);  // <-
+}""", 'write'),
+    ('preview/rename2.cpp', """
+int Move(const char* p, const char* q) {
+    return renameat2(AT_FDCWD, p, AT_FDCWD, q, 0);  // <-
+}""", 'write'),
+    ('scheduler/send/save_list.cpp', """
+void Keep(const TCommandFile& cmd, const std::string& path) {
+    cmd.SaveToFile(path);  // <-
+}""", 'write'),
+    ('schedule/plan_writer.h', """
+class TPlan {
+public:
+    [[nodiscard]] bool SaveToFile(const std::string& path) const;
+    [[nodiscard]] static bool PumpMessages(int ms);
+};""", None),
+    ('scheduler/send/link_holder.cpp', """
+void Send(TSendContext& context) {
+    TSend link(context);
+    link.Run();
+}""", None),
+    ('composer/app/pick_colour.cpp', """
+QColor Pick(QWidget* w) {
+    return QColorDialog::getColor(Qt::red, w);  // <-
+}""", 'box'),
+    ('composer/app/pick_font.cpp', """
+void Pick(QWidget* w) {
+    QFontDialog dialog(w);  // <-
+}""", 'box'),
+    ('composer/app/pick_font.h', """
+class QFontDialog;
+""", None),
+    ('composer/app/error_message.cpp', """
+void Tell(QWidget* w) {
+    auto* box = new QErrorMessage(w);  // <-
+}""", 'box'),
+    ('composer/app/splash.cpp', """
+void Start() {
+    QSplashScreen splash;  // <-
+}""", 'box'),
+    ('composer/app/modal_form.cpp', """
+TWaitForm::TWaitForm(QWidget* parent) : QDialog(parent) {
+    setModal(true);  // <-
+}""", 'box'),
+    ('composer/app/modality_form.cpp', """
+TWaitForm::TWaitForm(QWidget* parent) : QWidget(parent) {
+    setWindowModality(Qt::ApplicationModal);  // <-
+}""", 'box'),
+    ('composer/app/bypass_form.cpp', """
+TTipForm::TTipForm() : QWidget(nullptr, Qt::X11BypassWindowManagerHint) {}  // <-
+""", 'box'),
+    ('composer/app/number_flags.cpp', """
+TTipForm::TTipForm() {
+    setWindowFlags(Qt::WindowFlags(0x00040000));  // <-
+}""", 'box'),
+    ('winkit/window_title.cpp', """
+bool Plain(const QWidget& w) {
+    return w.windowFlags().testFlag(Qt::X11BypassWindowManagerHint);
+}""", None),
+    ('transfer/name_info.cpp', """
+QString Name(const QString& p) {
+    return QFileInfo(p).fileName();  // <-
+}""", 'names'),
+    ('transfer/name_info_object.cpp', """
+QString Name(const QString& p) {
+    const QFileInfo info(p);
+    return info.fileName();  // <-
+}""", 'names'),
+    ('transfer/name_path.cpp', """
+std::string Name(const std::filesystem::path& p) {
+    return p.filename().string();  // <-
+}""", 'names'),
+    ('transfer/name_base.cpp', """
+const char* Name(char* p) {
+    return basename(p);  // <-
+}""", 'names'),
+    ('transfer/name_strrchr.cpp', """
+const char* Name(const char* p) {
+    return strrchr(p, '/');  // <-
+}""", 'names'),
+    ('transfer/name_separator.cpp', """
+QString Name(const QString& p) {
+    return p.mid(p.lastIndexOf(QDir::separator()) + 1);  // <-
+}""", 'names'),
+    ('player/system/hang_up.cpp', """
+void ELink::HangUp() {
+    wakeUpAccepted_ = {};  // <-
+}""", 'session'),
+    ('player/system/exchange.cpp', """
+void ELink::Drop() {
+    const bool was = std::exchange(wakeUpAccepted_, false);  // <-
+}""", 'session'),
+    ('player/system/no_link.cpp', """
+void ELink::Cut() {
+    AccessLevel = kNoLinkAccess;  // <-
+}""", 'session'),
+    ('player/system/level_switch.cpp', """
+bool Allowed(int code) {
+    switch (AccessLevel) {  // <-
+    default: return false;
+    }
+}""", 'access'),
+    ('player/system/level_copy.cpp', """
+bool Allowed(int code) {
+    const uint8_t granted = peer_.GrantedLevel();  // <-
+    return Check(code, granted);
+}""", 'access'),
     # comments and strings name primitives without using them
     ("composer/app/quiet.cpp", r'''
 // QMessageBox::warning(this, "a", "b"); QEventLoop loop;
@@ -386,12 +756,20 @@ void Log(const char* p) { FILE* f = std::fopen(p, "ab"); }
 
 EXCEPTIONS = """\
 # comments and blank lines are skipped
+composer/app/main.cpp:app.exec() wait the program's main loop
+graphicmaker/app/tip_form.cpp:WindowStaysOnTopHint box a tip that stays on top
+graphicmaker/app/tip_text.cpp:WindowStaysOnTopHint box a line that names the flag only in a string
+player/system/grant.cpp:Grant session the exchange ends as access is granted
+composer/settings/single_instance.cpp:TSingleInstance wait bounded, before any window
+preview/sim_form.cpp:TSimForm::TSimForm wait a pump before the window shows
 
 scheduler/forms/ask.cpp:Ask box the tests answer it through their own hook
-scheduler/forms/ask.cpp:"ab" write appends to the program's own log
+scheduler/forms/ask.cpp:Log write appends to the program's own log
 scheduler/forms/gone.cpp write the file is gone: this line matches nothing
 scheduler/forms/ask.cpp:Ask box
 """
+GONE = "scheduler/forms/gone.cpp write the file is gone: this line matches nothing"
+UNREASONED = "scheduler/forms/ask.cpp:Ask box"
 
 
 def Run(root, exceptions):
@@ -432,16 +810,22 @@ def main():
                 failures.append(f"{place[0]}:{place[1]}: named with the {road} road, but is allowed")
         if result.returncode != 1:
             failures.append(f"exit code {result.returncode} with uses outside their roads, expected 1")
-        if not any(":5:" in p and "gone.cpp" in p and "matches nothing" in p for p in problems):
+        lines = EXCEPTIONS.splitlines()
+        gone = lines.index(GONE) + 1
+        unreasoned = lines.index(UNREASONED) + 1
+        if not any(f":{gone}:" in p and "gone.cpp" in p and "matches nothing" in p for p in problems):
             failures.append("the exception that matches nothing is not named: " + repr(problems))
-        if not any(":6:" in p and "reason" in p for p in problems):
+        if not any(f":{unreasoned}:" in p and "reason" in p for p in problems):
             failures.append("the exception without a reason is not named: " + repr(problems))
         # The tree with only allowed uses passes.
         for path, code, road in CASES:
             if road:
                 os.remove(os.path.join(root, path))
+        # Only the exceptions whose file still stands, and that give a reason.
+        kept = [line for line in EXCEPTIONS.splitlines() if line != UNREASONED and (
+            not line or line.startswith("#") or os.path.exists(os.path.join(root, line.split()[0].split(":")[0])))]
         with open(exceptions, "w", encoding="utf-8") as f:
-            f.write("\n".join(EXCEPTIONS.splitlines()[:4]) + "\n")
+            f.write("\n".join(kept) + "\n")
         clean = Run(root, exceptions)
         if clean.returncode != 0:
             failures.append(f"a tree of allowed uses fails (exit {clean.returncode}): {clean.stdout}")

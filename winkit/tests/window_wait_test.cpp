@@ -3,6 +3,10 @@
 // commands again only when the outermost has ended.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <QDialog>
+#include <QMainWindow>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -33,6 +37,30 @@ TEST(WindowWait, NestedWaitsRegisterAndEndInnermostFirst) {
     outer.reset();
     EXPECT_EQ(winkit::TWindowWait::Running(window), nullptr);
     EXPECT_TRUE(window.isEnabled());
+}
+
+// The pump of the program's waits takes user input only while a wait runs:
+// a modal dialog open without one (its work forgot its TWindowWait) gets
+// its input when the pump's caller is back in the dialog's own loop, never
+// inside the work; under a wait, at once.
+TEST(WindowWait, PumpTakesUserInputOnlyUnderAWait) {
+    EnsureKitApplication();
+    QMainWindow main;
+    main.show();
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    EXPECT_FALSE(winkit::PumpTakesUserInput()) << "a modal dialog without a wait lets user input into the work";
+    {
+        const winkit::TWindowWait wait(main, "work", {&dialog});
+        EXPECT_TRUE(winkit::PumpTakesUserInput());
+    }
+    dialog.hide();
+    EXPECT_FALSE(winkit::PumpTakesUserInput());
+    main.hide();
+    EXPECT_TRUE(winkit::PumpTakesUserInput()) << "with no main window the work's windows take input";
 }
 
 }  // namespace

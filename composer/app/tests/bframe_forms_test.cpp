@@ -169,6 +169,23 @@ TEST_F(BFramePropertyTest, AfterUndoTheWindowShowsTheRestoredFrame) {
     EXPECT_EQ(property().TextEdit()->toPlainText(), "OLD");
 }
 
+// Loading a frame into the window leaves its text byte for byte as it was:
+// the text box's round trip (CR LF and a lone CR made LF, bytes that are no
+// UTF-8 made U+FFFD) never goes back into the frame, nor marks the message.
+TEST_F(BFramePropertyTest, LoadingAFrameLeavesItsTextAsItWas) {
+    Start();
+    for (const std::string& text : {std::string("A\r\nB"), std::string("A\rB"), std::string("CAF\xC9\n\xFF"),
+                                   std::string("ONE\r\n\r\nTWO\r")}) {
+        frame->background->Text = text;
+        ProgramData().MessageModified = 0;
+        property().SetFrame(nullptr);
+        property().SetFrame(frame);
+        QApplication::processEvents();
+        EXPECT_EQ(frame->background->Text, text);
+        EXPECT_EQ(ProgramData().MessageModified, 0);
+    }
+}
+
 TEST_F(BFramePropertyTest, ThePButtonBringsTheClosedPropertyWindowBack) {
     Start();
     EFrameControl* control = form->FrameControl(0);

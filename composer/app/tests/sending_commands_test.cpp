@@ -367,6 +367,28 @@ TEST_F(SendingTest, ThePreferencesKeepTheChosenLineForTheNextUse) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1 ", "3 T2"}));
 }
 
+// A message folder that does not exist is refused with a word naming it;
+// the folder stays, and the dialog's other settings are taken.
+TEST_F(SendingTest, ThePreferencesRefuseAMessageFolderThatDoesNotExist) {
+    Start();
+    const std::string before = form->Data().prefs.lastMsgDir;
+    const std::string missing = fixture.folder + "no such folder";
+    SetModalHook([&](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefForm&>(dialog);
+        prefs.Edit1->setText(QString::fromStdString(missing));
+        prefs.CheckBoxUpdate->setChecked(true);
+        prefs.Button1->click();
+        return dialog.result();
+    });
+    fixture.messages.clear();
+    Trigger("Preference1");
+    EXPECT_EQ(form->Data().prefs.lastMsgDir, before);
+    EXPECT_TRUE(form->Data().prefs.autoUpdate);
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_NE(fixture.messages[0].text.find(missing), std::string::npos) << ShownTexts();
+    EXPECT_NE(TIniFile(fixture.folder + "signcomposer.ini").ReadString("PREFERENCE", "MESSAGEDIR", ""), missing);
+}
+
 TEST_F(SendingTest, ClosingKeepsTheConnectionSettingsTheDialogJustSaved) {
     Start("1");
     SetModalHook([](QDialog& dialog) {

@@ -732,6 +732,47 @@ TEST_F(SendingTest, ADownloadedUpdateWaitsForTheOperatorToCloseTheSiblingProgram
     ProgramStarter() = saved;
 }
 
+// An installer that cannot be started: the composer says so, naming it,
+// and stays open and free; the next start's check does not offer the same
+// installer again without a word, and starts nothing.
+TEST_F(SendingTest, AnInstallerThatCannotStartIsToldAndTheComposerStaysOpen) {
+    TFileServer server;
+    const QByteArray installer = "not a program at all";
+    server.files_["/manifest.ini"] = UpdateManifest("99.0", installer);
+    server.files_["/setup.run"] = installer;
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("PREFERENCE", "UPDATE_SOURCE", server.Url("/manifest.ini"));
+    std::vector<std::string> started;
+    const TProgramStarter saved = ProgramStarter();
+    ProgramStarter() = [&started](const QString& program, const QStringList&, const QString&) {
+        started.push_back(program.toStdString());
+        return false;
+    };
+    Start();
+    fixture.messages.clear();
+    Trigger("Update1");
+    QApplication::processEvents();
+    ASSERT_EQ(started.size(), 1u) << ShownTexts();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Busy());
+    const std::string shown = ShownTexts();
+    EXPECT_NE(shown.find("could not be started"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(started[0]), std::string::npos) << shown;
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+
+    TIniFile(fixture.folder + "signcomposer.ini").WriteBool("PREFERENCE", "AUTO_UPDATE", true);
+    started.clear();
+    fixture.messages.clear();
+    holdTimer1 = true;
+    Start();
+    for (int tick = 0; tick < 3; ++tick) form->Timer1Timer();
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(ShownTexts().find("could not be started before"), std::string::npos) << ShownTexts();
+    ProgramStarter() = saved;
+}
+
 // The update at start: without a source there is nothing to check and the
 // start goes on without a word; with one, the check runs and tells its
 // result.

@@ -759,11 +759,14 @@ TEST_F(SendingTest, PreferencesShowTheLinesFromTheTopAndOkWritesThemAtOnce) {
     Start();
     form->Data().prefs.lineFunctions[1] = "";
     std::vector<std::string> rows;
-    SetModalHook([&rows](QDialog& dialog) {
+    // A message folder that exists (one that does not is refused).
+    const std::string messages = fixture.folder + "msgs";
+    ASSERT_TRUE(ForceDirectories(messages));
+    SetModalHook([&rows, &messages](QDialog& dialog) {
         auto& prefs = dynamic_cast<TPrefForm&>(dialog);
         for (QLabel* label : prefs.RowLabels)
             if (!label->isHidden()) rows.push_back(label->objectName().toStdString() + "=" + label->text().toStdString());
-        prefs.Edit1->setText("/msgs");
+        prefs.Edit1->setText(QString::fromStdString(messages));
         prefs.CSpinEdit1->setValue(5);
         prefs.EnableHotkeys->setChecked(false);
         dialog.accept();
@@ -774,7 +777,7 @@ TEST_F(SendingTest, PreferencesShowTheLinesFromTheTopAndOkWritesThemAtOnce) {
     EXPECT_EQ(rows[0].substr(0, 18), "Label2=Line 2 :  ");
     EXPECT_EQ(rows[1].substr(0, 18), "Label3=Line 1 :  ");
     TIniFile ini(fixture.folder + "signcomposer.ini");
-    EXPECT_EQ(ini.ReadString("PREFERENCE", "MESSAGEDIR", ""), "/msgs");
+    EXPECT_EQ(ini.ReadString("PREFERENCE", "MESSAGEDIR", ""), messages);
     EXPECT_EQ(ini.ReadInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 0), 5);
     EXPECT_FALSE(ini.ReadBool("PREFERENCE", "USE_HOTKEYS", true));
     EXPECT_TRUE(ini.ValueExists("PREFERENCE", "LINE2_FUNC"));

@@ -126,7 +126,9 @@ TEST_F(UnusedPicturesTest, SaveAndSendWriteNoPictureOrSubFileThatNoFrameUsesANew
         const std::string written = row.write();
         ASSERT_TRUE(FileExists(written)) << written << "\n" << ShownTexts();
         const TTables tables = TablesIn(written);
-        EXPECT_EQ(tables.logoFiles, row.kept);
+        // The file names no picture of no use either way: its writer
+        // leaves out what no character uses.
+        EXPECT_EQ(tables.logoFiles, 0);
         EXPECT_EQ(MessageDocument().logos.SlotCount(), row.kept);
         EXPECT_EQ(tables.subFiles, row.kept);
         EXPECT_EQ(MessageDocument().subFiles.SlotCount(), row.kept);

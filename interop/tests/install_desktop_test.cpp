@@ -61,7 +61,8 @@ TEST(InstallDesktop, TheEntryNamesTheProgramFolderAndMissingToolsAreSaid) {
     SCOPED_TRACE(row.folder);
     const std::string folder = root + "/" + row.folder;
     fs::create_directories(folder);
-    const std::string quotedFolder = interop_test::RunCommand("printf %q '" + folder + "'");
+    // None of the names holds a single quote.
+    const std::string quotedFolder = "'" + folder + "'";
     const std::string run = interop_test::RunCommand(
         "XDG_DATA_HOME='" + root + "/data' PATH='" + root + "/tools' bash '" SIGN_SCRIPTS_DIR "/install-desktop.sh' '" +
         SIGN_BIN_DIR + "' " + quotedFolder + " 2>&1; echo \"exit $?\"");

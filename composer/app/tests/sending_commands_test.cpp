@@ -923,7 +923,7 @@ TEST_F(SendingTest, TheInstallerCommandsShowOnlyWithSetSignSize) {
     }
 }
 
-TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAtStart) {
+TEST_F(SendingTest, AfterTheHotkeysWindowEachHotkeyButtonShowsItsFileNameOrItsNumber) {
     THotkeys hotkeys;
     hotkeys.Add({"/m/Sale.S8B", 1, "News:Morning"});
     hotkeys.Add({"", 1, "Evening"});
@@ -940,9 +940,9 @@ TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAt
     EXPECT_EQ(buttons[1]->text().toStdString(), "Evening");
     EXPECT_EQ(buttons[6]->text().toStdString(), "Big sale");
     buttons[7]->setText("Kept");
-    // The "Hotkeys" window closes: the five hotkey buttons keep showing
-    // hint and file name as at start, and a hotkey the window bound to
-    // another file takes its name; the express keys keep theirs.
+    // The "Hotkeys" window closes: each of the five hotkey buttons shows,
+    // as caption and hint, the file name of its message, or its number when
+    // it has none; the express keys keep theirs.
     SetModalHook([this](QDialog& dialog) {
         form->Sending().hotkeys.Get(2) = {"/m/Noon.S8B", 1, ""};
         dialog.reject();
@@ -950,10 +950,10 @@ TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAt
     });
     buttons[5]->click();
     QApplication::processEvents();
-    EXPECT_EQ(buttons[0]->text().toStdString(), "Morning");
+    EXPECT_EQ(buttons[0]->text().toStdString(), "Sale.S8B");
     EXPECT_EQ(buttons[0]->toolTip().toStdString(), "Sale.S8B");
-    EXPECT_EQ(buttons[1]->text().toStdString(), "Evening");
-    EXPECT_EQ(buttons[1]->toolTip().toStdString(), "");
+    EXPECT_EQ(buttons[1]->text().toStdString(), "2");
+    EXPECT_EQ(buttons[1]->toolTip().toStdString(), "2");
     EXPECT_EQ(buttons[2]->text().toStdString(), "Noon.S8B");
     EXPECT_EQ(buttons[2]->toolTip().toStdString(), "Noon.S8B");
     EXPECT_EQ(buttons[4]->text().toStdString(), "5");

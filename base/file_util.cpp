@@ -1,4 +1,5 @@
 #include "base/file_util.h"
+#include "base/regular_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -127,6 +128,17 @@ bool FileExists(const std::string& path) {
     std::string real = FindFileNoCase(path);
     struct stat st;
     return Stat(real, st) && S_ISREG(st.st_mode);
+}
+
+bool NotRegularFile(const std::string& path) {
+    struct stat st;
+    return Stat(path, st) && !S_ISREG(st.st_mode);
+}
+
+std::string MissingFileText(const std::string& path) {
+    struct stat st;
+    if (Stat(FindFileNoCase(path), st) && !S_ISREG(st.st_mode)) return path + " is not a regular file...";
+    return path + " is not exist...";
 }
 
 bool DirectoryExists(const std::string& path) {

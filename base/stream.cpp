@@ -1,4 +1,5 @@
 #include "base/stream.h"
+#include "base/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -192,20 +193,29 @@ TFileStream::TFileStream(const std::string& path, unsigned mode) : path_(path) {
     } else {
         flags = O_RDONLY;
     }
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Only a regular file is a file: a folder has no bytes, and a FIFO, a
+    // socket or a device would block or never end. What lies under the
+    // name is looked at before it is opened (opening a FIFO waits for its
+    // writer), and again after the open, which does not wait, in case it
+    // was replaced in between.
+    if (NotRegularFile(path)) throw EFOpenError(NotRegularFileText(path));
+    fd_ = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0) {
         if (mode == fmCreate)
             throw EFOpenError("Cannot create file \"" + path + "\". " + std::strerror(errno));
         throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(errno));
     }
-    // A folder opens for reading on Linux, but it is no file: its size is
-    // meaningless and reading it fails.
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        throw EFOpenError("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+        throw EFOpenError(NotRegularFileText(path));
     }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+std::string NotRegularFileText(const std::string& path) {
+    return "Cannot open file \"" + path + "\". It is not a regular file.";
 }
 
 TFileStream::~TFileStream() {

@@ -1,5 +1,7 @@
 #include "graphicmaker/gif_outline.h"
 
+#include "base/regular_file.h"
+
 #include <cstring>
 #include <fstream>
 
@@ -37,6 +39,7 @@ bool SkipSubBlocks(std::istream& in) {
 
 TGifOutline ReadGifOutline(const std::string& path) {
     TGifOutline outline;
+    if (NotRegularFile(path)) return outline;
     std::ifstream in(path, std::ios::binary);
     char header[13];
     if (!in.read(header, sizeof header)) return outline;

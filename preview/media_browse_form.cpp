@@ -624,7 +624,12 @@ void TMediaBrowseForm::ActivateItem(int n) {
         ownPlayForm = std::make_unique<TVideoPlayForm>(this);
         playForm = ownPlayForm.get();
     }
-    playForm->Play(currentPath + item.name);
+    // A file the window cannot show is told, naming it.
+    if (!playForm->Play(currentPath + item.name))
+        ReportMessage(tr("%1 cannot be played: it is not a picture or a video this window can show.")
+                          .arg(Q(currentPath + item.name))
+                          .toStdString(),
+                      tr("ERROR").toStdString(), TReportIcon::Error);
     activateWindow();
 }
 

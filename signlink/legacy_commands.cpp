@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 
+#include "base/regular_file.h"
 #include "base/file_util.h"
 #include "base/report.h"
 #include "base/text.h"
@@ -389,8 +390,9 @@ TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::stri
 }
 
 int32_t LoadLegacyMessageFile(const std::string& path, std::vector<uint8_t>& buffer) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    std::ifstream file;
+    if (!NotRegularFile(path)) file.open(path, std::ios::binary | std::ios::ate);
+    if (!file.is_open()) {
         ReportMessage(Format("PROBLEM: %s cannot be opened!", path.c_str()), "ERROR", TReportIcon::Information);
         return 0;
     }
@@ -498,6 +500,9 @@ int SendLegacyMessageFile(TSend& link, const std::string& path, int index, int c
 
 bool IsLegacyMessageFile(const std::string& path) {
     if (UpperCase(ExtractFileExt(path)) != kLegacyMessageExtension) return false;
+    // What is no regular file counts as one that cannot be read: its send
+    // refuses it.
+    if (NotRegularFile(path)) return true;
     std::ifstream file(path, std::ios::binary);
     char head[4] = {};
     file.read(head, sizeof head);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/regular_file.h"
 #include "base/text.h"
 #include "base/wait.h"
 #include "model/program_data.h"
@@ -361,7 +362,7 @@ void TSend::WriteSlowly(const std::string& text, bool stopOnClose) {
 std::string TSend::ReadModemInitFile() {
     const TProgramData& data = ProgramData();
     std::string path = data.ModemInitStrFile.empty() ? data.ProgramFolder + "InitStr.txt" : data.ModemInitStrFile;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = NotRegularFile(path) ? nullptr : std::fopen(path.c_str(), "rb");
     if (!f) return "";
     char buffer[255];
     size_t n = std::fread(buffer, 1, sizeof buffer, f);

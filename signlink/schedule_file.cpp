@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/regular_file.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
@@ -171,6 +172,9 @@ bool TScheduleFile::SetBytes(const std::vector<uint8_t>& bytes) {
 TScheduleLoad TScheduleFile::Load(const std::string& path) {
     Clear();
     const std::string native = ToNativePath(path);
+    // A folder, a FIFO or a device under the name is neither read nor
+    // replaced.
+    if (NotRegularFile(native)) return TScheduleLoad::Unreadable;
     if (!FileExists(native)) {
         Save(path);
         return TScheduleLoad::Created;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/regular_file.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/text.h"
@@ -172,6 +173,7 @@ std::vector<uint8_t> BuildFirmwarePackage(const std::vector<uint8_t>& payload, c
 }
 
 TFirmwareRead ReadFirmwarePackage(const std::string& path, TFirmwarePackage& package) {
+    if (NotRegularFile(ToNativePath(path))) return TFirmwareRead::OpenError;
     std::ifstream in(ToNativePath(path), std::ios::binary);
     if (!in) return TFirmwareRead::OpenError;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

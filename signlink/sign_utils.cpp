@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "base/crc.h"
 #include "base/exceptions.h"
 #include "base/ini_file.h"
@@ -102,7 +103,7 @@ int32_t TrimmedStrToInt(const std::string& text) {
 
 int LoadDateNameFile(const std::string& path, TDateNameBlock& block) {
     size_t got = 0;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    if (std::FILE* f = NotRegularFile(path) ? nullptr : std::fopen(path.c_str(), "rb")) {
         got = std::fread(block.data(), 1, block.size(), f);
         std::fclose(f);
     }

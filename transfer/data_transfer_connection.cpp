@@ -33,6 +33,21 @@ void TDataTransfer::Connect() {
     CommandCancel = false;
     PackageSize = kConnectingPackageSize;
     int32_t portNumber = Comm ? Comm->GetComNumber() : 0;
+    // A serial port that could not be opened is said in the connect window
+    // and, with its reason, in a box (as a sign that cannot be reached is);
+    // told now, the end of the work does not tell it again.
+    const auto portNotOpened = [this, portNumber](const std::exception& reason) {
+        const std::string told = Format("COM %d Open error...", portNumber);
+        ui_->ShowConnectInfo(told, this);
+        ui_->CloseConnectInfo();
+        ui_->Execute(told + "\n" + reason.what(), "ERROR", 0);
+        // A line held by another program is said with who holds it.
+        const std::string why = reason.what();
+        SetError(why.find("\" is in use by ") != std::string::npos ? why : std::string("open port error"));
+        errorTextShown_ = true;
+        serialRoute_ = SerialRoute::None;
+        idle_ = true;
+    };
     auto lineSize = [this]() { return std::min<int32_t>((Comm ? Comm->GetBaudRate() : 0) / 80, 1024); };
 
     if (UseModem) {
@@ -44,12 +59,8 @@ void TDataTransfer::Connect() {
             if (!Comm) throw EFOpenError("no port");
             Comm->SetBufferSizes(65000, 65000);
             Comm->Open();
-        } catch (const std::exception&) {
-            ui_->ShowConnectInfo(Format("COM %d Open error...", portNumber), this);
-            ui_->CloseConnectInfo();
-            SetError("open port error");
-            serialRoute_ = SerialRoute::None;
-            idle_ = true;
+        } catch (const std::exception& e) {
+            portNotOpened(e);
             return;
         }
         ui_->ShowConnectInfo(" Initializing modem... ", this);
@@ -101,12 +112,7 @@ void TDataTransfer::Connect() {
             if (!Comm) throw EFOpenError("no port");
             Comm->Open();
         } catch (const std::exception& e) {
-            ui_->ShowConnectInfo(Format("COM %d Open error...", portNumber), this);
-            // A line held by another program is said with who holds it.
-            const std::string why = e.what();
-            SetError(why.find("\" is in use by ") != std::string::npos ? why : std::string("open port error"));
-            serialRoute_ = SerialRoute::None;
-            idle_ = true;
+            portNotOpened(e);
             return;
         }
         Comm->PurgeRx();

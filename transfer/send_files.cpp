@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/regular_file.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
@@ -222,7 +223,7 @@ bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSend
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         if (!FileExists(path)) {
-            const std::string text = Format("%s is not exist...", path.c_str());
+            const std::string text = MissingFileText(path);
             WriteSendLog(text);
             t.SetError(text);
             result = false;
@@ -338,7 +339,7 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
     const bool withCommandFile = path.empty() || UpperCase(ExtractFileName(path)) != "__DEF__" + messageExt;
     for (const std::string& needed : {path, withCommandFile ? CommandFileOf(context) : std::string()}) {
         if (needed.empty() || FileExists(needed)) continue;
-        const std::string text = Format("%s is not exist...", needed.c_str());
+        const std::string text = MissingFileText(needed);
         WriteSendLog(text);
         ui.ShowMessage(text, "ERROR");
         return false;

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "base/stream.h"
 
@@ -69,4 +75,45 @@ TEST(FileStream, RoundTripsAndReportsMissingFiles) {
     EXPECT_EQ(m.Size(), 11);
     std::remove(name);
     EXPECT_THROW(TFileStream(name, fmOpenRead), EFOpenError);
+}
+
+// Only a regular file opens, in every mode: a FIFO, a socket, a device or a
+// folder under the name is refused, naming it, and a FIFO is refused without
+// waiting for a writer. (A writer holds the FIFO open here, so that a
+// stream that opened it anyway would not hang the test but pass it by.)
+TEST(FileStream, RefusesWhatIsNotARegularFile) {
+    char folder[] = "/tmp/streamkindsXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string base = folder;
+    const std::string fifo = base + "/pipe.S8B";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string socketPath = base + "/socket.S8B";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string sub = base + "/folder.S8B";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    for (const std::string& path : {fifo, socketPath, sub, std::string("/dev/null")}) {
+        for (const unsigned mode : {unsigned(fmOpenRead), unsigned(fmOpenWrite), unsigned(fmOpenReadWrite),
+                                    unsigned(fmCreate)}) {
+            SCOPED_TRACE(path + " mode " + std::to_string(mode));
+            try {
+                TFileStream f(path, mode);
+                ADD_FAILURE() << "opened";
+            } catch (const EFOpenError& e) {
+                EXPECT_NE(e.Message().find("not a regular file"), std::string::npos) << e.Message();
+                EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
+            }
+        }
+        EXPECT_THROW(ReadWholeFile(path), EFOpenError);
+    }
+    ::close(writer);
+    ::close(sock);
+    for (const std::string& path : {fifo, socketPath}) ::unlink(path.c_str());
+    ::rmdir(sub.c_str());
+    ::rmdir(folder);
 }

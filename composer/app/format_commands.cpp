@@ -440,7 +440,16 @@ void TFormatCommands::DeleteImportedfile1Click() {
                         .toStdString(),
                     tr("Delete Font").toStdString(), TReportButtons::YesNoDefaultNo) != TReportAnswer::Yes)
         return;
-    QFile::remove(QString::fromStdString(main_.Data().extFontFolder + name));
+    // A font that could not be deleted stays on the list, and is told; one
+    // that is no longer there leaves it.
+    QFile font(QString::fromStdString(main_.Data().extFontFolder + name));
+    if (font.exists() && !font.remove()) {
+        ReportMessage(tr("The font %1 could not be deleted: %2")
+                          .arg(QString::fromStdString(name), font.errorString())
+                          .toStdString(),
+                      tr("Delete Font").toStdString(), TReportIcon::Error);
+        return;
+    }
     toolPanel_->RemoveExtFontName(name);
 }
 

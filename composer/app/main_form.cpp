@@ -552,6 +552,14 @@ void TMainForm1::showEvent(QShowEvent* event) {
             });
         UpdateStatusLabels();
         UpdateCaption();
+        // Start-up files read in part are said once the window is there.
+        if (programDataStatus_ > 0) {
+            const std::string damage = StartDamageText();
+            if (!damage.empty())
+                QTimer::singleShot(0, this, winkit::Guarded([damage] {
+                                       ReportMessage(damage, LoadResStd(sWarning), TReportIcon::Warning);
+                                   }));
+        }
         if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->setFocus();
     }
 }

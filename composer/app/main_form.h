@@ -221,6 +221,10 @@ public:
     // Checks the update source, downloads a newer version and, once its
     // SHA-256 is the published one, starts it and ends the program.
     void Update1Click();
+    // The update: looked for, downloaded, and its installer started once
+    // the composer may close. At start an installer that could not be
+    // started before is not offered again without a word.
+    void RunUpdate(bool atStart);
     // Asks the operator to close the graphic creators and font editors
     // started from this composer's program folder, naming them, until none
     // runs (true) or the operator cancels (false).
@@ -287,6 +291,15 @@ public:
     void MoreHotkeysClick();
     // Keeps the link settings and the hotkey lists at the end.
     void SaveSendingState();
+    // Closes the library's file or schedule manager window that a running
+    // call shows, when it is idle (see AskToClose).
+    void CloseIdleLibraryWindow();
+    // A key of the hotkeys (or the express keys) was changed by the user:
+    // their file is written at the close even if it was damaged.
+    void KeyListChanged(bool express);
+    // What of the start-up files (the key files, the brightness table)
+    // could not be read whole; "" when all were.
+    std::string StartDamageText() const;
     TSendingParts& Sending() { return *sending_; }
 
     // Dialogs, for the commands and for tests.
@@ -427,6 +440,8 @@ private:
     bool closeAsked_ = false;
     // The transfer library serves the signs; a close waits for its end.
     bool sendRunning_ = false;
+    // The kind of the library call that runs (-1: none).
+    int32_t sendKind_ = -1;
     // A close asked for during a send or another wait, made by the timer
     // once the window is free.
     bool closeAfterSend_ = false;

@@ -323,7 +323,7 @@ bool TMainForm1::RunStartupLogin() {
     if (closing_) return false;
     // The update check only once the login is answered. Without a source
     // there is nothing to check: the start goes on quietly.
-    if (data_.prefs.autoUpdate && !UpdateSource().empty()) Update1Click();
+    if (data_.prefs.autoUpdate && !UpdateSource().empty()) RunUpdate(true);
     return !closing_;
 }
 
@@ -353,7 +353,15 @@ std::string TMainForm1::UpdateSource() const {
     return Trim(TIniFile(data_.SettingsFile()).ReadString("PREFERENCE", "UPDATE_SOURCE", ""));
 }
 
-void TMainForm1::Update1Click() {
+void TMainForm1::Update1Click() { RunUpdate(false); }
+
+namespace {
+// The SHA-256 of an installer that could not be started, kept so that the
+// start's update check does not offer it again without a word.
+constexpr const char* kUpdateNotStartedKey = "UPDATE_NOT_STARTED";
+}  // namespace
+
+void TMainForm1::RunUpdate(bool atStart) {
     TUpdater updater(UpdateSource(), data_.programFolder + "Update/");
     TInformationForm& info = InformationForm();
     int32_t code = 0;
@@ -374,6 +382,17 @@ void TMainForm1::Update1Click() {
         info.onCancel = [&updater] { updater.Cancel(); };
         info.ShowStatus("Checking Updates...");
         code = updater.CheckUpdate("SIGNCOMPOSER", data_.versionText);
+        if (code == 1 && atStart &&
+            TIniFile(data_.SettingsFile()).ReadString("PREFERENCE", kUpdateNotStartedKey, "") == updater.Sha256()) {
+            // The installer offered is the one that could not be started:
+            // the start says so and goes on; Check for Updates tries again.
+            info.hide();
+            ReportMessage(tr("The update offered is the one whose installer could not be started before, so it is "
+                             "not installed at start. Check for Updates in the Help menu tries it again.")
+                              .toStdString(),
+                          LoadResStd(sUpdate), TReportIcon::Warning);
+            return;
+        }
         if (code == 1) {
             info.ShowStatus(Format("Downloading upgrade file, size %u bytes..", updater.FileSize()));
             code = updater.DownloadFile();
@@ -392,8 +411,25 @@ void TMainForm1::Update1Click() {
     // The installer replaces the sibling programs: the operator closes the
     // ones started from this composer first, each through its own save
     // question; nothing of theirs is ended from here.
-    if (!SiblingProgramsClosed()) return;
-    ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
+    if (!SiblingProgramsClosed()) {
+        busy_ = false;
+        return;
+    }
+    if (!ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath())) {
+        // Nothing is installed: the composer stays open with its message,
+        // and the start's check does not offer this installer again
+        // without a word.
+        busy_ = false;
+        Shielded([&] {
+            TIniFile(data_.SettingsFile()).WriteString("PREFERENCE", kUpdateNotStartedKey, updater.Sha256());
+        });
+        ShowError(tr("The installer %1 could not be started, so the update is not installed. The composer stays "
+                     "open.")
+                      .arg(Qs(updater.UpdateFileName()))
+                      .toStdString());
+        return;
+    }
+    Shielded([this] { TIniFile(data_.SettingsFile()).DeleteKey("PREFERENCE", kUpdateNotStartedKey); });
     closing_ = true;
     FormClose();
     QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
@@ -441,8 +477,8 @@ QString HotkeyButtonCaption(const THotkeyItem& item, int slot, bool express) {
 
 void TMainForm1::CreateHotkeyButtons() {
     TSendingParts& s = *sending_;
-    s.hotkeys = LoadHotkeyFile(data_.programFolder + kHotkeysFile, kHotkeySlots);
-    s.expressKeys = LoadHotkeyFile(data_.programFolder + kExpressKeysFile, kExpressKeySlots);
+    s.hotkeys = LoadHotkeyFile(data_.programFolder + kHotkeysFile, kHotkeySlots, s.hotkeysDamage);
+    s.expressKeys = LoadHotkeyFile(data_.programFolder + kExpressKeysFile, kExpressKeySlots, s.expressKeysDamage);
     auto* bar = new QToolBar(tr("Hotkey Tool"), this);
     bar->setObjectName("HotkeyTool");
     addToolBarBreak();
@@ -502,8 +538,12 @@ void TMainForm1::CreateHotkeyButtons() {
 }
 
 void TMainForm1::SetUpHotkeyCaptions() {
-    RefreshHotkeyCaptions();
     TSendingParts& s = *sending_;
+    for (size_t i = 0; i < s.hotkeyButtons.size() && i < 5; ++i) {
+        const THotkeyItem& item = s.hotkeys.Get(static_cast<int>(i));
+        s.hotkeyButtons[i]->setText(Qs(HotkeyPanelCaption(item, static_cast<int>(i))));
+        s.hotkeyButtons[i]->setToolTip(Qs(ExtractNamePart(item.fileName)));
+    }
     for (size_t i = 6; i < s.hotkeyButtons.size(); ++i) {
         const int slot = static_cast<int>(i - 6);
         const THotkeyItem& item = s.expressKeys.Get(slot);
@@ -531,13 +571,13 @@ void TMainForm1::RetranslateHotkeyButtons() {
 }
 
 void TMainForm1::RefreshHotkeyCaptions() {
-    // The same captions as at start, whatever the window changed: the
-    // hint's last part, else the file name, else the number.
+    // After the Hotkeys window: each button's caption and hint is the file
+    // name of its message, else its number, as that window shows them.
     TSendingParts& s = *sending_;
     for (size_t i = 0; i < s.hotkeyButtons.size() && i < 5; ++i) {
-        const THotkeyItem& item = s.hotkeys.Get(static_cast<int>(i));
-        s.hotkeyButtons[i]->setText(Qs(HotkeyPanelCaption(item, static_cast<int>(i))));
-        s.hotkeyButtons[i]->setToolTip(Qs(ExtractNamePart(item.fileName)));
+        const QString caption = Qs(HotkeyFileCaption(s.hotkeys.Get(static_cast<int>(i)), static_cast<int>(i)));
+        s.hotkeyButtons[i]->setText(caption);
+        s.hotkeyButtons[i]->setToolTip(caption);
     }
 }
 
@@ -596,6 +636,7 @@ void TMainForm1::HotkeySettings(int slot, bool express) {
     const std::string ext = CurrentGeometry().MessageFileExt();
     form.SetFileFilter(tr("Nuvix Message Files") + Qs(Format(" (*%s)", ext.c_str())), Qs(ext.substr(1)));
     if (!form.Execute(item)) return;
+    KeyListChanged(express);
     const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
     if (!express && slot >= 5) return;
     if (index >= sending_->hotkeyButtons.size()) return;
@@ -608,13 +649,16 @@ void TMainForm1::HotkeyInterval(int slot, bool express) {
     THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
     TForm1 form(this);
     form.UpDown1->setValue(std::max(0, item.interval - 1));
-    if (form.Execute()) item.interval = form.UpDown1->value() + 1;
+    if (!form.Execute()) return;
+    item.interval = form.UpDown1->value() + 1;
+    KeyListChanged(express);
 }
 
 void TMainForm1::HotkeyDelete(int slot, bool express) {
     THotkeyItem& item = express ? sending_->expressKeys.Get(slot) : sending_->hotkeys.Get(slot);
     item.fileName.clear();
     if (express) item.hint.clear();
+    KeyListChanged(express);
     const size_t index = static_cast<size_t>(express ? slot + 6 : slot);
     if ((!express && slot >= 5) || index >= sending_->hotkeyButtons.size()) return;
     QPushButton* button = sending_->hotkeyButtons[index];
@@ -626,10 +670,33 @@ void TMainForm1::SaveSendingState() {
     data_.settings.useModem = link.useModem;
     data_.settings.useInternet = link.useInternet;
     data_.settings.tel = link.telephone;
+    // A key file read in part stays as it is until a key of its list is
+    // changed.
     Shielded([this] {
-        SaveHotkeyFile(data_.programFolder + kHotkeysFile, sending_->hotkeys);
-        SaveHotkeyFile(data_.programFolder + kExpressKeysFile, sending_->expressKeys);
+        if (sending_->hotkeysDamage.empty())
+            SaveHotkeyFile(data_.programFolder + kHotkeysFile, sending_->hotkeys);
+        if (sending_->expressKeysDamage.empty())
+            SaveHotkeyFile(data_.programFolder + kExpressKeysFile, sending_->expressKeys);
     });
+}
+
+void TMainForm1::KeyListChanged(bool express) {
+    (express ? sending_->expressKeysDamage : sending_->hotkeysDamage).clear();
+}
+
+std::string TMainForm1::StartDamageText() const {
+    // What of the start-up files could not be read whole: what was whole is
+    // used, and the files stay as they are until the user changes what
+    // they hold.
+    std::string text;
+    for (const std::string& damage : {sending_->hotkeysDamage, sending_->expressKeysDamage,
+                                      data_.settings.brightnessTableDamage})
+        if (!damage.empty()) text += damage + "\n";
+    if (text.empty()) return text;
+    return text + "\n" +
+           tr("What was whole is used. These files are kept as they are until you change the keys or the "
+              "brightness table they hold.")
+               .toStdString();
 }
 
 // ---------------------------------------------------------------- export
@@ -673,7 +740,15 @@ void TMainForm1::Preference1Click() {
     const int result = form.Execute(ProgramData().SignLines);
     prefLine_ = form.UpDownLine->value();
     if (result != QDialog::Accepted) return;
-    p.lastMsgDir = form.Edit1->text().toStdString();
+    // A message folder that does not exist is refused, with a word; the
+    // other settings are taken.
+    const std::string folder = form.Edit1->text().toStdString();
+    if (folder.empty() || DirectoryExists(folder))
+        p.lastMsgDir = folder;
+    else
+        ShowError(tr("The message folder %1 does not exist, so it is not taken: File > Open stays in %2.")
+                      .arg(Qs(folder), Qs(p.lastMsgDir))
+                      .toStdString());
     p.lineFunctions = lineFunctions;
     p.useDefaultFunction = form.CheckBoxFunc->isChecked();
     p.useConnectFromFile = form.CheckBoxConnect->isChecked();
@@ -709,6 +784,7 @@ void TMainForm1::MoreHotkeysClick() {
     };
     form.onDelete = [this, &form](int slot) {
         sending_->hotkeys.Get(slot).fileName.clear();
+        KeyListChanged(false);
         form.UpdateCaption(slot);
     };
     form.Execute(sending_->hotkeys, data_.prefs.maxHotkeys);

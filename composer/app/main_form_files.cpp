@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QTime>
 #include <QMenuBar>
@@ -32,6 +33,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "base/regular_file.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -68,6 +70,7 @@
 #include "model/message_file.h"
 #include "model/message_reader.h"
 #include "model/palettes.h"
+#include "signlink/schedlink_api.h"
 #include "model/program_data.h"
 #include "preview/media_browse_form.h"
 #include "schedlink/schedlink.h"
@@ -317,15 +320,37 @@ void TMainForm1::StartNewMessage() {
 }
 
 bool TMainForm1::MessageFileReadable(const std::string& path) {
+    // A folder, a FIFO or a device under the name is refused unopened: a
+    // FIFO would hold the window until something wrote into it.
+    if (const std::string found = FindFileNoCase(path); !found.empty() && !FileExists(found)) {
+        ReportMessage(MissingFileText(found), LoadResStd(sError), TReportIcon::Error);
+        return false;
+    }
     const TProgramData kept = ProgramData();
     ProgramData().MessageFileErrors.clear();
     EMessageDocument scratch;
     TLinkSettings link;
-    LoadMessageFile(path, link, scratch);
-    const std::string errors = ProgramData().MessageFileErrors;
+    // What the reader says is gathered into one box, which a file that
+    // holds no frames gets too: a file not opened is never left unsaid.
+    std::string errors;
+    {
+        TQuietReports said;
+        try {
+            (void)LoadMessageFile(path, link, scratch);
+        } catch (const std::exception& e) {
+            ProgramData().MessageFileErrors += e.what() + std::string("\n");
+        }
+        for (const std::string& text : said.Texts()) errors += (errors.empty() ? "" : "\n") + text;
+        if (!errors.empty() && !ProgramData().MessageFileErrors.empty()) errors += "\n";
+        errors += ProgramData().MessageFileErrors;
+    }
     const bool whole = errors.empty() && !scratch.frames.empty();
     ProgramData() = kept;
-    if (!errors.empty()) ReportMessage(errors, LoadResStd(sError), TReportIcon::Error);
+    if (!errors.empty())
+        ReportMessage(errors, LoadResStd(sError), TReportIcon::Error);
+    else if (!whole)
+        ReportMessage(tr("%1 holds no frames, so it is not opened.").arg(Q(path)).toStdString(), LoadResStd(sError),
+                      TReportIcon::Error);
     return whole;
 }
 
@@ -431,8 +456,9 @@ bool TMainForm1::Save1Click() {
             if (!MayWriteUserFile(TUserFile(existing, std::string(), true))) return false;
             target = existing;
         }
-        // Pictures no frame uses are not written under a new name either.
-        Doc().PurgeUnused();
+        // A file saved under a new name keeps what no frame uses (the
+        // pictures of its logo table, its sub-files); only a save under its
+        // own name drops them.
         RepaintAllFrames();
         SaveMessageFile(target, link);
         SetMessageChanged(false);
@@ -581,12 +607,27 @@ void TMainForm1::AskToClose() {
     closeAfterSend_ = true;
     // The close waits for the send, a box, a dialog or a preview: the
     // status line says so until it comes.
-    if (sendRunning_)
+    if (sendRunning_) {
         statusBar()->showMessage(tr("The composer closes when the send has ended."));
-    else if (!waitCloseText_.isEmpty() && winkit::TWindowWait::Running(*this) != nullptr)
+        CloseIdleLibraryWindow();
+    } else if (!waitCloseText_.isEmpty() && winkit::TWindowWait::Running(*this) != nullptr)
         statusBar()->showMessage(waitCloseText_);
     else if (!FreeForClose())
         statusBar()->showMessage(tr("The composer closes when the open dialog or the preview has ended."));
+}
+
+void TMainForm1::CloseIdleLibraryWindow() {
+    // The library's Remote File Manager and Remote Schedule Manager stay
+    // open until the operator closes them: asked to close, the composer
+    // closes such a window as its title bar's X does, when nothing of its
+    // own (a question, a transfer's window) stands over it. The call then
+    // returns, and the composer closes.
+    if (sendKind_ != taRemoteFiles && sendKind_ != taRemoteSchedules) return;
+    QWidget* top = QApplication::activeModalWidget();
+    if (top == nullptr || top == this || top->parentWidget() != nullptr || qobject_cast<QDialog*>(top) == nullptr ||
+        qobject_cast<QMessageBox*>(top) != nullptr)
+        return;
+    top->close();
 }
 
 void TMainForm1::closeEvent(QCloseEvent* event) {

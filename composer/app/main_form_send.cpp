@@ -666,6 +666,11 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
     // A close asked for while the library serves the signs waits for the
     // end of the send (the main timer closes the window then).
     TFlagScope sending(sendRunning_);
+    struct TKind {
+        int32_t& kind;
+        ~TKind() { kind = -1; }
+    } running{sendKind_};
+    sendKind_ = commandFile.empty() ? kind : taSendFile;
     for (int32_t id : ids) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
         setEnabled(false);

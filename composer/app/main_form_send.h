@@ -55,4 +55,9 @@ public:
     std::vector<QPushButton*> hotkeyButtons;
     THotkeys hotkeys;
     THotkeys expressKeys;
+    // What of each key file could not be read at start ("" when it was
+    // whole or missing): such a file is not written back until a key of
+    // its list is changed.
+    std::string hotkeysDamage;
+    std::string expressKeysDamage;
 };

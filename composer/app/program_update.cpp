@@ -35,6 +35,8 @@ std::string UpdateResultText(int32_t code) {
     case -12: return "Error: Cannot get Qel version on internet";
     case -14: return "Error: Cannot find Qel upgrade file on internet";
     case -15: return "Error: The update source must be an https:// address";
+    case -16: return "Error: The upgrade file's name was refused: it is not a plain file name";
+    case -17: return "Error: The downloaded upgrade file did not match its published SHA-256";
     case -20: return "The update was cancelled.";
     default: return "Error: Unknown Error";
     }
@@ -149,7 +151,7 @@ int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& ver
     name_ = QUrl::fromPercentEncoding(encoded.mid(encoded.lastIndexOf('/') + 1).toUtf8()).toStdString();
     if (!PlainFileName(name_)) {
         fileUrl_.clear();
-        return -14;
+        return kUpdateNameRefused;
     }
     sha256_ = LowerCase(sha);
     const std::string size = answer.ReadString(product, "SIZE", "");
@@ -170,7 +172,7 @@ int32_t TUpdater::DownloadFile() {
             .toHex();
     // A file that is not the published one is never kept, so it can never
     // be run.
-    if (digest.toStdString() != sha256_) return -9;
+    if (digest.toStdString() != sha256_) return kUpdateNotMatching;
     fileSize_ = static_cast<uint32_t>(body.size());
     if (!PlainFileName(name_)) return -9;
     const std::string& name = name_;

@@ -32,12 +32,17 @@ public:
 
     // Reads the manifest: 1 when it offers a newer version of the product,
     // 2 when not, a failure code otherwise (kUpdateSourceNotSecure for a
-    // source, or an installer address, that TrustedUpdateUrl refuses; -14
-    // for an installer whose name, decoded, is no plain file name).
-    int32_t CheckUpdate(const std::string& product, const std::string& version);
+    // source, or an installer address, that TrustedUpdateUrl refuses;
+    // kUpdateNameRefused for an installer whose name, decoded, is no plain
+    // file name).
+    [[nodiscard]] int32_t CheckUpdate(const std::string& product, const std::string& version);
     // Downloads the offered file and checks its SHA-256: 1 when the file is
-    // in place, -9 (and no file) otherwise. Only after CheckUpdate gave 1.
-    int32_t DownloadFile();
+    // in place; kUpdateNotMatching (and no file) for a download that is not
+    // the published file, -9 for another failure. Only after CheckUpdate
+    // gave 1.
+    [[nodiscard]] int32_t DownloadFile();
+    // The offered installer's SHA-256 (lower case), once CheckUpdate gave 1.
+    const std::string& Sha256() const { return sha256_; }
     // The downloaded installer; "" before a successful download.
     const std::string& UpdateFileName() const { return fileName_; }
     // Size of the offered file in bytes, once it is known (0 before).
@@ -67,3 +72,7 @@ private:
 constexpr int32_t kUpdateCancelled = -20;
 // The code of an update source that is not an https:// address.
 constexpr int32_t kUpdateSourceNotSecure = -15;
+// The code of an installer whose name the name check refuses.
+constexpr int32_t kUpdateNameRefused = -16;
+// The code of a download whose SHA-256 is not the published one.
+constexpr int32_t kUpdateNotMatching = -17;

@@ -155,8 +155,10 @@ int32_t TColor256SelectForm::PickColor(int left, int top, uint32_t& colour) {
             closeAsked = true;
             close();
         });
+        // Each pass sleeps until an event comes (a time-limited pass never
+        // sleeps, and would keep a core busy while the grid is open).
         while (isVisible() && !QCoreApplication::closingDown())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
         if (closeAsked) {
             choice_ = -1;
             winkit::CloseLater(owner);

@@ -28,6 +28,12 @@ bool FramePicturesChanged = false;
 
 namespace {
 
+// The size of every item: the number column and the sign's picture.
+QSize FrameItemSize() {
+    const TProgramData& data = ProgramData();
+    return QSize(data.SignWidth + 16, std::max(1, data.SignHeight()));
+}
+
 // Item i: the frame number and frame i's picture at one pixel per LED.
 class TFrameItemDelegate : public QStyledItemDelegate {
 public:
@@ -47,10 +53,7 @@ public:
         painter->drawLine(r.topLeft(), r.topRight());
         painter->drawLine(r.bottomLeft(), r.bottomRight());
     }
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        const TProgramData& data = ProgramData();
-        return QSize(data.SignWidth + 16, std::max(1, data.SignHeight()));
-    }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return FrameItemSize(); }
 
 private:
     TComposerHost& main_;
@@ -216,6 +219,7 @@ void TFrameSelectForm::UpdateFrameList() {
     while (frameListBox_->count() < frames) frameListBox_->addItem("ABC");
     while (frameListBox_->count() > frames) delete frameListBox_->takeItem(frameListBox_->count() - 1);
     frameListBox_->doItemsLayout();
+    laidOutItemSize_ = FrameItemSize();
     frameListBox_->viewport()->update();
 }
 
@@ -235,7 +239,13 @@ void TFrameSelectForm::TimerTimer() {
         if (frameListBox_->count() > 0) frameListBox_->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         return;
     }
-    frameListBox_->doItemsLayout();
+    // The list is laid out again only when the sign's size changed its
+    // items: a layout repaints the whole list, and with many frames one at
+    // every tick kept the program from ever going idle.
+    if (FrameItemSize() != laidOutItemSize_) {
+        frameListBox_->doItemsLayout();
+        laidOutItemSize_ = FrameItemSize();
+    }
     pasteFrames_->setEnabled(frameClipboard_.HasData());
     const bool focused = frameListBox_->currentRow() >= 0;
     copyFrames_->setEnabled(focused);

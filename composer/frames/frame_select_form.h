@@ -106,6 +106,8 @@ private:
     QTimer* timer_;
     // The width SetClientWidth asked for.
     int clientWidth_ = 40;
+    // The item size of the list's last layout.
+    QSize laidOutItemSize_;
     // Pixels between two buttons.
     static constexpr int kButtonSpacing = 1;
 };

@@ -1,5 +1,7 @@
 #include "composer/settings/composer_settings.h"
 
+#include <algorithm>
+
 #include "base/ini_file.h"
 #include "base/text.h"
 
@@ -20,6 +22,17 @@ bool ParseBrightnessTable(const std::string& text, TBrightnessTable& table) {
         table[k] = static_cast<uint8_t>(value & 0xFF);
     }
     return true;
+}
+
+int ParseBrightnessLevels(const std::string& text, TBrightnessTable& table) {
+    const int whole = static_cast<int>(std::min<size_t>(text.size() / 2, kBrightnessTableSize));
+    TBrightnessTable read = table;
+    if (!ParseBrightnessTable(text.substr(0, 2 * static_cast<size_t>(whole)) +
+                                  std::string(2 * static_cast<size_t>(kBrightnessTableSize - whole), '0'),
+                              read))
+        return 0;
+    std::copy(read.begin(), read.begin() + whole, table.begin());
+    return whole;
 }
 
 std::string FormatBrightnessTable(const TBrightnessTable& table) {
@@ -62,9 +75,15 @@ void TComposerSettings::Read(const TIniFile& ini, const std::string& programFold
     byPhotocell = ClampBrightnessLevel(ini.ReadInteger("SIGN", "ByPhotocell", 99));
     byTimeOfDayLevel = ClampBrightnessLevel(ini.ReadInteger("SIGN", "ByTimeOfDayLevel", 99));
     byTime = ini.ReadString("SIGN", "ByTime", "  :  -  :  ");
-    // Missing or shorter than 24 characters: twelve times 100 ("64").
+    // Missing: twelve times 100 ("64"). Shorter than 24 characters: the
+    // whole levels, the others 100, and the stored text stays as it is.
     brightnessTable.fill(100);
-    ParseBrightnessTable(ini.ReadString("SIGN", "BrightnessTable", ""), brightnessTable);
+    brightnessTableDamage.clear();
+    const std::string table = ini.ReadString("SIGN", "BrightnessTable", "");
+    const int levels = table.empty() ? kBrightnessTableSize : ParseBrightnessLevels(table, brightnessTable);
+    if (levels < kBrightnessTableSize)
+        brightnessTableDamage = Format("[SIGN] BrightnessTable holds %d of its %d levels; the others are taken as 100 %%.",
+                                       levels, kBrightnessTableSize);
     appLeft = ini.ReadInteger("APPLICATION", "AppLeft", 0);
     appTop = ini.ReadInteger("APPLICATION", "AppTop", 0);
     appWidth = ini.ReadInteger("APPLICATION", "AppWidth", -1);
@@ -109,7 +128,7 @@ void TComposerSettings::Write(TIniFile& ini) const {
     ini.WriteInteger("APPLICATION", "AppTop", appTop);
     ini.WriteInteger("APPLICATION", "AppWidth", appWidth);
     ini.WriteInteger("APPLICATION", "AppHeight", appHeight);
-    ini.WriteString("SIGN", "BrightnessTable", FormatBrightnessTable(brightnessTable));
+    if (brightnessTableDamage.empty()) ini.WriteString("SIGN", "BrightnessTable", FormatBrightnessTable(brightnessTable));
     ini.WriteInteger("EDITOR", "XSCALE", xScale);
     ini.WriteInteger("EDITOR", "YSCALE", yScale);
     ini.WriteInteger("EDITOR", "Password", passwordHash);

@@ -32,6 +32,10 @@ int32_t NormalisePasswordHash(int32_t stored);
 bool ParseBrightnessTable(const std::string& text, TBrightnessTable& table);
 // Each byte as two upper-case hexadecimal digits.
 std::string FormatBrightnessTable(const TBrightnessTable& table);
+// The levels of a stored table that are whole (two characters each, from
+// the first on), at most twelve; the others are left as they are. Returns
+// how many were read.
+int ParseBrightnessLevels(const std::string& text, TBrightnessTable& table);
 
 // The [PREFERENCE] keys.
 struct TPreferenceSettings {
@@ -73,6 +77,9 @@ struct TComposerSettings {
     int32_t byTimeOfDayLevel = 99;
     std::string byTime = "  :  -  :  ";
     TBrightnessTable brightnessTable;
+    // What of the stored table could not be read ("" when it was whole or
+    // missing): such a table is not written back until the user sets one.
+    std::string brightnessTableDamage;
     // [EDITOR]
     int32_t xScale = 4;
     int32_t yScale = 4;

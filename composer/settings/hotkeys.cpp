@@ -3,6 +3,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/stream.h"
+#include "base/text.h"
 #include "signlink/file_helpers.h"
 
 namespace {
@@ -35,24 +36,40 @@ int THotkeys::Add(const THotkeyItem& item) {
     return Count();
 }
 
-void THotkeys::LoadFromStream(TStream& s) {
+std::string THotkeys::LoadFromStream(TStream& s) {
     items_.clear();
+    if (s.Size() - s.Position() < 4) return "the file ends before its count";
     const int32_t count = ReadInt32(s);
-    // Every item takes at least 8 bytes.
-    if (count < 0 || count > (s.Size() - s.Position()) / 8) throw EReadError("Stream read error");
+    if (count < 0) return "its count is negative";
     for (int32_t i = 0; i < count; ++i) {
+        // An item is kept when its file name and interval are whole; a hint
+        // cut short is left out of it.
         THotkeyItem item;
-        item.fileName = ReadText(s);
-        item.interval = ReadInt32(s);
+        const int64_t start = s.Position();
+        try {
+            item.fileName = ReadText(s);
+            item.interval = ReadInt32(s);
+        } catch (const EStreamError&) {
+            s.SetPosition(start);
+            return Format("item %d of %d is cut short", i + 1, count);
+        }
         const int64_t mark = s.Position();
         int32_t marker = 0;
         if (s.Size() - mark >= 4) marker = ReadInt32(s);
-        if (marker == -1)
-            item.hint = ReadText(s);
-        else
+        std::string damage;
+        if (marker == -1) {
+            try {
+                item.hint = ReadText(s);
+            } catch (const EStreamError&) {
+                damage = Format("the hint of item %d of %d is cut short", i + 1, count);
+            }
+        } else {
             s.SetPosition(mark);
+        }
         items_.push_back(std::move(item));
+        if (!damage.empty()) return damage;
     }
+    return std::string();
 }
 
 void THotkeys::SaveToStream(TStream& s) const {
@@ -65,15 +82,18 @@ void THotkeys::SaveToStream(TStream& s) const {
     }
 }
 
-THotkeys LoadHotkeyFile(const std::string& path, int slots) {
+THotkeys LoadHotkeyFile(const std::string& path, int slots, std::string& damage) {
     THotkeys read;
-    if (FileExists(path)) {
+    damage.clear();
+    const std::string found = FindFileNoCase(path);
+    if (!found.empty()) {
         try {
-            TFileStream file(path, fmOpenRead);
-            read.LoadFromStream(file);
-        } catch (const std::exception&) {
-            // A damaged file counts as a missing one; the items read
-            // before the damage are kept.
+            TFileStream file(found, fmOpenRead);
+            const std::string cut = read.LoadFromStream(file);
+            if (!cut.empty())
+                damage = Format("%s is damaged (%s): %d items were read.", path.c_str(), cut.c_str(), read.Count());
+        } catch (const std::exception& e) {
+            damage = e.what();
         }
     }
     THotkeys keys;
@@ -93,8 +113,11 @@ std::string HotkeyPanelCaption(const THotkeyItem& item, int slot) {
     const size_t cut = item.hint.find_last_of("\\:");
     const std::string tail = cut == std::string::npos ? item.hint : item.hint.substr(cut + 1);
     if (!tail.empty()) return tail;
-    if (!item.fileName.empty()) return ExtractNamePart(item.fileName);
-    return std::to_string(slot + 1);
+    return HotkeyFileCaption(item, slot);
+}
+
+std::string HotkeyFileCaption(const THotkeyItem& item, int slot) {
+    return item.fileName.empty() ? std::to_string(slot + 1) : ExtractNamePart(item.fileName);
 }
 
 std::string HotkeyCaption(const THotkeyItem& item, int slot, bool express) {

@@ -30,20 +30,23 @@ public:
     const THotkeyItem& Get(int index) const { return items_.at(static_cast<size_t>(index)); }
     int Count() const { return static_cast<int>(items_.size()); }
 
-    // Reads the items of the stream in either layout. EReadError for a
-    // stream that ends inside an item or a count or length beyond what
-    // the stream holds.
-    void LoadFromStream(TStream& stream);
+    // Reads the items of the stream in either layout, as many as are
+    // whole: an item counts when its file name and interval are whole (a
+    // hint cut short is left out of it). Returns what could not be read,
+    // "" when the stream was read whole.
+    [[nodiscard]] std::string LoadFromStream(TStream& stream);
     void SaveToStream(TStream& stream) const;
 
 private:
     std::vector<THotkeyItem> items_;
 };
 
-// The list of a file with exactly slots items: a missing or unreadable
-// file gives empty slots, a file with fewer items is padded with empty
-// slots, items beyond the slots are dropped.
-THotkeys LoadHotkeyFile(const std::string& path, int slots);
+// The list of a file with exactly slots items: a missing file gives empty
+// slots, a file with fewer items is padded with empty slots, items beyond
+// the slots are dropped. A file that cannot be read whole gives the items
+// that are whole, and damage says what was not read (naming the file);
+// such a file is to be kept as it is until the user changes a key.
+[[nodiscard]] THotkeys LoadHotkeyFile(const std::string& path, int slots, std::string& damage);
 void SaveHotkeyFile(const std::string& path, const THotkeys& keys);
 
 // The number of buttons of the hotkey panel: five hotkeys, "More..." and
@@ -52,6 +55,9 @@ int HotkeyPanelButtonCount(int maxHotkeys);
 // The caption of a panel hotkey button: the hint's part after its last
 // backslash or colon, else the file name without folder, else slot + 1.
 std::string HotkeyPanelCaption(const THotkeyItem& item, int slot);
+// The caption of a hotkey in the Hotkeys window, and of its panel button
+// after that window: the file name without folder, else slot + 1.
+std::string HotkeyFileCaption(const THotkeyItem& item, int slot);
 // The caption of an express key with neither a caption nor a file.
 constexpr const char* kExpressDefaultCaption = "Exp. Msg.";
 // The caption after Settings: the whole hint, else the file name without

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "composer/settings/composer_settings.h"
@@ -127,7 +128,7 @@ bool Declarations(const QString& block) {
 
 bool IsSkinFile(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (NotRegularFile(path) || !file.open(QIODevice::ReadOnly)) return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(file.readAll());
     if (decoder.hasError()) return false;
@@ -162,7 +163,7 @@ QStringList ShippedSkins() {
 
 bool LoadSkin(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (NotRegularFile(path) || !file.open(QIODevice::ReadOnly)) return false;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app) app->setStyleSheet(QString::fromUtf8(file.readAll()));
     return true;

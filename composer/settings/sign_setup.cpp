@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <fstream>
 
+#include "base/regular_file.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
@@ -36,11 +37,21 @@ std::string OutOfRangeSize(int32_t width, int32_t lines, bool linesAboveMaxToo) 
     return std::string();
 }
 
+// The colour mode named for the operator when it is none of a sign's: two,
+// four or nine colours, or the 256 and 16 levels modes (249 to 255); empty
+// when it is one.
+std::string UnknownColourMode(int mode) {
+    if (mode == 2 || mode == 4 || mode == 9 || (mode >= 249 && mode <= 255)) return std::string();
+    return QCoreApplication::translate("TSignSize", "colour mode %1").arg(mode).toStdString();
+}
+
 }  // namespace
 
 int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes,
                           std::string* badValue) {
-    std::ifstream in(ToNativePath(FoundOr(path)), std::ios::binary);
+    const std::string found = ToNativePath(FoundOr(path));
+    if (NotRegularFile(found)) throw EFOpenError(NotRegularFileText(path));
+    std::ifstream in(found, std::ios::binary);
     if (!in) throw EFOpenError(Format("Cannot open file \"%s\".", path.c_str()));
     geometry = TSignGeometry();
     sizes.clear();
@@ -70,6 +81,7 @@ int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std:
     geometry.lines = lines;
     uint8_t header[3];
     if (!readBytes(&header[0], 1)) return kSetupDamaged;
+    if (std::string bad = UnknownColourMode(header[0]); !bad.empty()) return refuse(bad);
     geometry.colorMode = header[0];
     if (!readBytes(&header[1], 1)) return kSetupDamaged;
     geometry.sevenRow = header[1] != 0;
@@ -80,6 +92,7 @@ int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std:
     if (!readBytes(reserved, sizeof reserved)) return kSetupDamaged;
     int32_t count = 0;
     if (!readI32(count)) return kSetupDamaged;
+    if (count < 0) return refuse(QCoreApplication::translate("TSignSize", "a count of %1 sizes").arg(count).toStdString());
     for (int32_t i = 0; i < count; ++i) {
         uint8_t record[12];
         if (!readBytes(record, sizeof record)) return kSetupDamaged;
@@ -92,6 +105,7 @@ int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std:
         size.yellow = s.ReadU8();
         size.spare = s.ReadU8();
         if (std::string bad = OutOfRangeSize(size.width, size.lines, true); !bad.empty()) return refuse(bad);
+        if (std::string bad = UnknownColourMode(size.colorMode); !bad.empty()) return refuse(bad);
         sizes.push_back(size);
     }
     return kSetupReady;

@@ -40,8 +40,7 @@ void TMoreHotkeysForm::changeEvent(QEvent* event) {
 void TMoreHotkeysForm::UpdateCaption(int slot) {
     if (!hotkeys_ || slot < 0 || slot >= hotkeys_->Count()) return;
     const THotkeyItem& item = hotkeys_->Get(slot);
-    const QString caption = item.fileName.empty() ? QString::number(slot + 1)
-                                                  : QString::fromStdString(ExtractNamePart(item.fileName));
+    const QString caption = QString::fromStdString(HotkeyFileCaption(item, slot));
     Buttons[static_cast<size_t>(slot)]->setText(caption);
     Buttons[static_cast<size_t>(slot)]->setToolTip(caption);
 }

@@ -101,6 +101,8 @@ void TSignMenu::SetBrightnessSchedule() {
     // took it (the send reports its own failures).
     if (!brightnessScheduleForm_->Execute(table)) return;
     settings_.brightnessTable = table;
+    // A table set by the user replaces a stored one that was damaged.
+    settings_.brightnessTableDamage.clear();
 }
 
 void TSignMenu::NetConfig() { netConfig_->Execute(); }

@@ -519,6 +519,26 @@ Relancez une fois qu&apos;il sera fermé.</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>%1 holds no frames, so it is not opened.</source>
+            <translation>%1 ne contient aucune trame : il n&apos;est pas ouvert.</translation>
+        </message>
+        <message>
+            <source>The installer %1 could not be started, so the update is not installed. The composer stays open.</source>
+            <translation>Le programme d&apos;installation %1 n&apos;a pas pu être lancé : la mise à jour n&apos;est pas installée. L&apos;éditeur reste ouvert.</translation>
+        </message>
+        <message>
+            <source>The message folder %1 does not exist, so it is not taken: File &gt; Open stays in %2.</source>
+            <translation>Le dossier des messages %1 n&apos;existe pas, il n&apos;est donc pas retenu : Fichier &gt; Ouvrir reste dans %2.</translation>
+        </message>
+        <message>
+            <source>The update offered is the one whose installer could not be started before, so it is not installed at start. Check for Updates in the Help menu tries it again.</source>
+            <translation>La mise à jour proposée est celle dont le programme d&apos;installation n&apos;a pas pu être lancé la dernière fois : elle n&apos;est pas installée au démarrage. « Rechercher des mises à jour » du menu Aide la tente à nouveau.</translation>
+        </message>
+        <message>
+            <source>What was whole is used. These files are kept as they are until you change the keys or the brightness table they hold.</source>
+            <translation>Ce qui était entier est utilisé. Ces fichiers sont gardés tels quels jusqu&apos;à ce que vous changiez les touches ou la table de luminosité qu&apos;ils contiennent.</translation>
+        </message>
+        <message>
             <source>Merging %1 (%2 frames)...</source>
             <translation>Fusion de %1 (%2 cadres)...</translation>
         </message>
@@ -1874,6 +1894,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     </context>
     <context>
         <name>TFormatCommands</name>
+        <message>
+            <source>The font %1 could not be deleted: %2</source>
+            <translation>La police %1 n&apos;a pas pu être supprimée : %2</translation>
+        </message>
         <message>
             <source>The font editor is already open on %1: close it first.</source>
             <translation>L&apos;éditeur de polices est déjà ouvert sur %1 : fermez-le d&apos;abord.</translation>
@@ -3641,6 +3665,14 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
     </context>
     <context>
         <name>TSignSize</name>
+        <message>
+            <source>a count of %1 sizes</source>
+            <translation>un nombre de %1 tailles</translation>
+        </message>
+        <message>
+            <source>colour mode %1</source>
+            <translation>mode de couleurs %1</translation>
+        </message>
         <message>
             <source>%1 X %2  %3 Colors</source>
             <translation>%1 X %2  %3 couleurs</translation>

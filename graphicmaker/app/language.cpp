@@ -5,6 +5,7 @@
 #include <QTranslator>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "winkit/qt_language.h"
 
 namespace {
@@ -48,7 +49,7 @@ bool InstallGraphicLanguage(const std::string& name) {
 
 bool LoadGraphicSkin(const std::string& path) {
     QFile file(QString::fromStdString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) return false;
+    if (path.empty() || NotRegularFile(path) || !file.open(QIODevice::ReadOnly)) return false;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app) app->setStyleSheet(QString::fromUtf8(file.readAll()));
     return true;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include "base/regular_file.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/program_files.h"
@@ -52,7 +53,13 @@ bool TMainForm::OpenDocument(const std::string& path) {
     // The window says in its own words which file could not be read.
     gm::ELogoFile file(path, false);
     if (!file.Problem().empty()) throw EReadError(file.Problem());
+    // Bytes after the last picture that are no whole picture, or a record
+    // of no size, are no part of a picture file: the file is refused whole.
+    if (file.EndsInsideAHeader()) throw EReadError("The file has bytes after its last picture that are no picture");
     for (int32_t i = 0; i < file.Count(); ++i) {
+        const gm::TLogoIndexEntry& entry = file.IndexEntry(i);
+        if (entry.width == 0 || entry.height == 0)
+            throw EReadError(std::string("Picture ") + entry.name + " has no size");
         const TBitmap32* picture = file.GetFrame(i);
         if (!picture) break;
         auto frame = std::make_unique<gm::ZolImage>(*picture);
@@ -106,7 +113,12 @@ void TMainForm::Open1Click() {
     if (chosen.isEmpty()) return;
     const std::string path = chosen.toStdString();
     if (!FileExists(path)) {
-        ReportMessage(tr("File not exists").toStdString(), "ERROR", TReportIcon::Error);
+        // A folder, a FIFO or a device under the name is named as such,
+        // and never opened.
+        ReportMessage(FindFileNoCase(path).empty()
+                          ? tr("File not exists").toStdString()
+                          : tr("%1 is not a regular file: it cannot be opened.").arg(Qs(path)).toStdString(),
+                      "ERROR", TReportIcon::Error);
         return;
     }
     CommitPendingWork();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
 #include "graphicmaker/colour_modes.h"
@@ -62,9 +63,10 @@ void WriteInternationalColour(const gm::TGraphicData& data) {
 
 bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error) {
     const std::string path = FileInFolder(folder, "GRAPHICMAKER.DAT");
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in;
+    if (!NotRegularFile(path)) in.open(path, std::ios::binary);
     uint8_t bytes[4] = {};
-    if (!in || !in.read(reinterpret_cast<char*>(bytes), 4)) {
+    if (!in.is_open() || !in.read(reinterpret_cast<char*>(bytes), 4)) {
         error = "Cannot read the colour mode from " + path;
         return false;
     }

@@ -50,6 +50,27 @@ TEST(InstallDesktop, TheEntryNamesTheProgramFolderAndMissingToolsAreSaid) {
   std::ifstream again(root + "/data/applications/signcomposer.desktop");
   const std::string entryText((std::istreambuf_iterator<char>(again)), {});
   EXPECT_NE(entryText.find("--program-folder \"" + root + "/here/my-composer\" %f\n"), std::string::npos) << entryText;
+
+  // A program folder with '%' (written "%%", no field code) and the
+  // characters a quoted argument escapes, each backslash of the escapes
+  // doubled as the value's own escape.
+  const struct {
+    std::string folder, written;
+  } rows[] = {{"pf 50%f", "pf 50%%f"}, {"a\"b$c`d\\e", "a\\\\\"b\\\\$c\\\\`d\\\\\\\\e"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.folder);
+    const std::string folder = root + "/" + row.folder;
+    fs::create_directories(folder);
+    // None of the names holds a single quote.
+    const std::string quotedFolder = "'" + folder + "'";
+    const std::string run = interop_test::RunCommand(
+        "XDG_DATA_HOME='" + root + "/data' PATH='" + root + "/tools' bash '" SIGN_SCRIPTS_DIR "/install-desktop.sh' '" +
+        SIGN_BIN_DIR + "' " + quotedFolder + " 2>&1; echo \"exit $?\"");
+    std::ifstream written(root + "/data/applications/signcomposer.desktop");
+    const std::string line((std::istreambuf_iterator<char>(written)), {});
+    EXPECT_NE(line.find("--program-folder \"" + root + "/" + row.written + "\" %f\n"), std::string::npos)
+        << line << run;
+  }
   std::error_code ec;
   fs::remove_all(root, ec);
 }

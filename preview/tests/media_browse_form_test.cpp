@@ -196,6 +196,18 @@ TEST_F(MediaBrowseFormTest, DamagedPicturesAreMarkedQuietly) {
     EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
+// A double click on a file the window cannot play says so, naming it.
+TEST_F(MediaBrowseFormTest, ADoubleClickOnAFileItCannotPlaySaysSo) {
+    std::ofstream(media + "broken.avi") << "not a video at all";
+    TMediaBrowseForm form;
+    form.show();
+    ASSERT_TRUE(form.NavigateToPath(media));
+    messages.clear();
+    form.ActivateItem(Find(form, "broken.avi"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(media + "broken.avi"), std::string::npos) << messages[0];
+}
+
 TEST_F(MediaBrowseFormTest, NavigatesByDoubleClickPathBoxAndUpOneLevel) {
     std::ofstream(media + "sub/inner.avi") << "";
     TMediaBrowseForm form;

@@ -11,6 +11,14 @@
     <context>
         <name>TMediaBrowseForm</name>
         <message>
+            <source>ERROR</source>
+            <translation>ERREUR</translation>
+        </message>
+        <message>
+            <source>%1 cannot be played: it is not a picture or a video this window can show.</source>
+            <translation>%1 ne peut pas être lu : ce n&apos;est pas une image ni une vidéo que cette fenêtre sait montrer.</translation>
+        </message>
+        <message>
             <source>Media Browser</source>
             <translation>Navigateur de médias</translation>
         </message>

@@ -18,6 +18,7 @@ QString TransferStatusText(const std::string& text) {
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 Receive Error..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "The sign refused %1..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 is not exist..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 is not a regular file..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 send failure!"),
                            QT_TRANSLATE_NOOP("TransferWindows",
                                              "%1 not sent: a file of this kind is not sent on its own...")});

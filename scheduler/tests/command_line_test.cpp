@@ -1,6 +1,7 @@
 // The one-operation runs: which arguments select them, and the program run
 // as a process against a sign played by the transfer engine on 127.0.0.1.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -244,6 +245,32 @@ TEST(CommandLine, ASendWithoutItsCommandFileIsShownAndEndsWithOne) {
         EXPECT_EQ(shown, std::vector<std::string>{"ERROR|" + pc / "Control.cmd is not exist..."});
         EXPECT_TRUE(sign.ReceivedOrder().empty());
     }
+    SetReportHandler(nullptr);
+    SetPumpHook(nullptr);
+}
+
+// "signscheduler 0 FIFO.S8D": a FIFO under the message's name is said to be
+// no regular file (not a missing one), nothing is sent and the program ends
+// with 1; the FIFO is never opened.
+TEST(CommandLine, AFifoUnderTheMessagesNameIsSaidToBeNoRegularFile) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    const std::string fifo = pc / "FIFO.S8D";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::vector<std::string> shown;
+    SetReportHandler([&shown](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    TSchedulerTransferUi ui;
+    TSendFilesContext context;
+    context.Ui = &ui;
+    context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+    EXPECT_EQ(RunSchedulerOperation(0, fifo, pc.Path(), context), kOperationNotDone);
+    EXPECT_EQ(shown, std::vector<std::string>{"ERROR|" + fifo + " is not a regular file..."});
+    EXPECT_TRUE(sign.ReceivedOrder().empty());
     SetReportHandler(nullptr);
     SetPumpHook(nullptr);
 }

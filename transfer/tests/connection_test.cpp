@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -438,4 +441,17 @@ TEST_F(ConnectionTest, AModemThatDoesNotAnswer) {
     pc.Connect();
     EXPECT_EQ(pc.ErrorText(), "open port error");
     EXPECT_TRUE(ui.Has("info", "COM 4 Open error..."));
+    // Said in a box too, with the reason, over the modem as over the line
+    // (the port gone at Send).
+    const std::string why = "COM 4 Open error...\nCannot open \"" + (folder / "no-such-device") + "\": " +
+                            std::strerror(ENOENT);
+    EXPECT_TRUE(ui.Has("box", why, "ERROR"));
+    EXPECT_TRUE(pc.ErrorTextShown());
+    pc.UseModem = false;
+    ui.log.clear();
+    pc.Connect();
+    EXPECT_FALSE(pc.Connected());
+    EXPECT_EQ(pc.ErrorText(), "open port error");
+    EXPECT_TRUE(ui.Has("box", why, "ERROR"));
+    EXPECT_TRUE(pc.ErrorTextShown());
 }

@@ -227,4 +227,41 @@ TEST_F(ClosingTest, ACloseSignalDuringADialogSaysWhatItWaitsFor) {
     form.reset();
 }
 
+// A close signal while the library's Remote File Manager (or Remote
+// Schedule Manager) stands open and idle closes that window as its title
+// bar's X does, and the composer closes once the call has returned.
+TEST_F(ClosingTest, ACloseSignalClosesAnIdleRemoteManagerWindowAndThenTheComposer) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteBool("SIGN", "USEINTERNET", true);
+        ini.WriteString("SIGN", "InternetIP", "127.0.0.1");
+    }
+    for (const char* command : {"RemoteFileManager1", "RemoteScheduleManager1"}) {
+        SCOPED_TRACE(command);
+        Start();
+        QSignalSpy closed(form.get(), &TMainForm1::Closed);
+        winkit::TCloseSignals signals([this] { form->AskToClose(); });
+        bool ran = false, stillOpen = true;
+        g_close = [&] {
+            ran = true;
+            // The library's window: a dialog of its own, with no parent.
+            QDialog window;
+            QTimer::singleShot(0, &window, [&] {
+                EXPECT_EQ(::raise(SIGTERM), 0);
+                const QString waiting = TMainForm1::tr("The composer closes when the send has ended.");
+                EXPECT_TRUE(QTest::qWaitFor([&] { return form->statusBar()->currentMessage() == waiting; }, 60000));
+                stillOpen = window.isVisible();
+                if (stillOpen) window.reject();
+            });
+            window.exec();
+        };
+        SetSendQelFileHandler(&ClosingTest::CloseDuringTheSend);
+        Trigger(command);
+        ASSERT_TRUE(ran);
+        EXPECT_FALSE(stillOpen);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.count() == 1; }, 60000));
+        form.reset();
+    }
+}
+
 }  // namespace

@@ -588,6 +588,22 @@ TEST_F(ExtFontCommandTest, DeleteAndEditWorkOnTheImportedFonts) {
     EXPECT_FALSE(std::filesystem::exists(form->Data().extFontFolder + "A.PTN"));
     EXPECT_EQ(Panel().FontNameList(), std::vector<std::string>{"B.PTN"});
     EXPECT_EQ(Panel().FontComboBox()->count(), 13);
+
+    // A font that cannot be deleted (here a folder that holds a file, which
+    // no remove takes, even the superuser's) stays on the list, and the
+    // operator is told, naming it.
+    const std::string stuck = form->Data().extFontFolder + "STUCK.PTN";
+    std::filesystem::create_directories(stuck);
+    MakeFont(stuck + "/", "INSIDE.PTN");
+    Panel().AddExtFontName("STUCK.PTN");
+    fixture->messages.clear();
+    AnswerSelect("STUCK.PTN");
+    c.DeleteImportedfile1Click();
+    EXPECT_TRUE(std::filesystem::exists(stuck));
+    EXPECT_EQ(Panel().FontNameList(), (std::vector<std::string>{"B.PTN", "STUCK.PTN"}));
+    ASSERT_EQ(fixture->messages.size(), 1u);
+    EXPECT_NE(fixture->messages[0].text.find("STUCK.PTN"), std::string::npos) << fixture->messages[0].text;
+    EXPECT_EQ(fixture->messages[0].icon, TReportIcon::Error);
 }
 
 TEST_F(ExtFontCommandTest, SavingWithoutExternalFontsStoresACountOfZero) {

@@ -37,6 +37,44 @@ protected:
     }
 };
 
+// Open on many frames with nothing changing, the inspector's timer neither
+// lays its list out again nor repaints it, so the composer goes idle; a
+// change of the frames' pictures is painted at the next tick.
+TEST_F(FrameInspectorTest, AnUnchangedListIsNeitherLaidOutNorRepaintedAtEveryTick) {
+    Start();
+    Trigger("MenuItemFrameInspector");
+    ASSERT_TRUE(Inspector().isVisible());
+    for (int i = 0; i < 40; ++i) Trigger("AddFrame1");
+    ASSERT_EQ(Rows(), 41);
+    struct TPaints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    QWidget* viewport = Inspector().FrameListBox()->viewport();
+    viewport->installEventFilter(&paints);
+    // What the commands left to paint (the strip's frames too, whose paint
+    // marks the pictures changed) is painted first.
+    for (int settle = 0; settle < 2; ++settle) {
+        Inspector().TimerTimer();
+        QApplication::processEvents();
+    }
+    FramePicturesChanged = false;
+    paints.count = 0;
+    for (int tick = 0; tick < 5; ++tick) {
+        Inspector().TimerTimer();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(paints.count, 0);
+    FramePicturesChanged = true;
+    Inspector().TimerTimer();
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    viewport->removeEventFilter(&paints);
+}
+
 TEST_F(FrameInspectorTest, EveryCommandThatChangesTheFramesOrTheSignLeavesTheInspectorOnTheStrip) {
     // Two sizes in the Sign Size menu: 80 x 16 and 128 x 32.
     WriteFileAtomic(fixture.folder + "SIGNCOMPOSER.DAT",

@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/file_util.h"
 #include "base/program_files.h"
@@ -716,3 +719,41 @@ TEST_F(MainFormTest, EveryMenuCaptionSpeaksFrench) {
 }
 
 }  // namespace
+
+// File > Open of what it cannot open whole, a FIFO under a message's name
+// or a message that holds no frames, says so naming the file, never waits
+// on the FIFO, and leaves the open message as it was.
+TEST_F(MainFormTest, OpenRefusesAFifoOrAMessageWithoutFramesWithAWord) {
+    Start();
+    const std::string empty = fixture.folder + "EMPTY.S8B";
+    {
+        auto frames = std::move(MessageDocument().frames);
+        MessageDocument().frames.clear();
+        TLinkSettings link;
+        SaveMessageFile(empty, link);
+        MessageDocument().frames = std::move(frames);
+    }
+    const std::string fifo = fixture.folder + "PIPE.S8B";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    // A writer holds the FIFO open: a reader that opened it would not wait
+    // for one, so the old fault shows as a wrong answer, not a hang.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string before = form->CurrentFileName();
+    const struct {
+        std::string path;
+        const char* why;
+    } rows[] = {{empty, "holds no frames"}, {fifo, "not a regular file"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        fixture.messages.clear();
+        fixture.fileNames.push_back(row.path);
+        Trigger("Open1");
+        ASSERT_EQ(fixture.messages.size(), 1u);
+        EXPECT_NE(fixture.messages[0].text.find(row.path), std::string::npos) << fixture.messages[0].text;
+        EXPECT_NE(fixture.messages[0].text.find(row.why), std::string::npos) << fixture.messages[0].text;
+        EXPECT_EQ(form->CurrentFileName(), before);
+        EXPECT_EQ(MessageDocument().frames.size(), 1u);
+    }
+    ::close(writer);
+}

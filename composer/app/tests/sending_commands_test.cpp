@@ -367,6 +367,28 @@ TEST_F(SendingTest, ThePreferencesKeepTheChosenLineForTheNextUse) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1 ", "3 T2"}));
 }
 
+// A message folder that does not exist is refused with a word naming it;
+// the folder stays, and the dialog's other settings are taken.
+TEST_F(SendingTest, ThePreferencesRefuseAMessageFolderThatDoesNotExist) {
+    Start();
+    const std::string before = form->Data().prefs.lastMsgDir;
+    const std::string missing = fixture.folder + "no such folder";
+    SetModalHook([&](QDialog& dialog) {
+        auto& prefs = dynamic_cast<TPrefForm&>(dialog);
+        prefs.Edit1->setText(QString::fromStdString(missing));
+        prefs.CheckBoxUpdate->setChecked(true);
+        prefs.Button1->click();
+        return dialog.result();
+    });
+    fixture.messages.clear();
+    Trigger("Preference1");
+    EXPECT_EQ(form->Data().prefs.lastMsgDir, before);
+    EXPECT_TRUE(form->Data().prefs.autoUpdate);
+    ASSERT_EQ(fixture.messages.size(), 1u) << ShownTexts();
+    EXPECT_NE(fixture.messages[0].text.find(missing), std::string::npos) << ShownTexts();
+    EXPECT_NE(TIniFile(fixture.folder + "signcomposer.ini").ReadString("PREFERENCE", "MESSAGEDIR", ""), missing);
+}
+
 TEST_F(SendingTest, ClosingKeepsTheConnectionSettingsTheDialogJustSaved) {
     Start("1");
     SetModalHook([](QDialog& dialog) {
@@ -710,6 +732,47 @@ TEST_F(SendingTest, ADownloadedUpdateWaitsForTheOperatorToCloseTheSiblingProgram
     ProgramStarter() = saved;
 }
 
+// An installer that cannot be started: the composer says so, naming it,
+// and stays open and free; the next start's check does not offer the same
+// installer again without a word, and starts nothing.
+TEST_F(SendingTest, AnInstallerThatCannotStartIsToldAndTheComposerStaysOpen) {
+    TFileServer server;
+    const QByteArray installer = "not a program at all";
+    server.files_["/manifest.ini"] = UpdateManifest("99.0", installer);
+    server.files_["/setup.run"] = installer;
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("PREFERENCE", "UPDATE_SOURCE", server.Url("/manifest.ini"));
+    std::vector<std::string> started;
+    const TProgramStarter saved = ProgramStarter();
+    ProgramStarter() = [&started](const QString& program, const QStringList&, const QString&) {
+        started.push_back(program.toStdString());
+        return false;
+    };
+    Start();
+    fixture.messages.clear();
+    Trigger("Update1");
+    QApplication::processEvents();
+    ASSERT_EQ(started.size(), 1u) << ShownTexts();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->Busy());
+    const std::string shown = ShownTexts();
+    EXPECT_NE(shown.find("could not be started"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(started[0]), std::string::npos) << shown;
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+
+    TIniFile(fixture.folder + "signcomposer.ini").WriteBool("PREFERENCE", "AUTO_UPDATE", true);
+    started.clear();
+    fixture.messages.clear();
+    holdTimer1 = true;
+    Start();
+    for (int tick = 0; tick < 3; ++tick) form->Timer1Timer();
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(ShownTexts().find("could not be started before"), std::string::npos) << ShownTexts();
+    ProgramStarter() = saved;
+}
+
 // The update at start: without a source there is nothing to check and the
 // start goes on without a word; with one, the check runs and tells its
 // result.
@@ -860,7 +923,7 @@ TEST_F(SendingTest, TheInstallerCommandsShowOnlyWithSetSignSize) {
     }
 }
 
-TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAtStart) {
+TEST_F(SendingTest, AfterTheHotkeysWindowEachHotkeyButtonShowsItsFileNameOrItsNumber) {
     THotkeys hotkeys;
     hotkeys.Add({"/m/Sale.S8B", 1, "News:Morning"});
     hotkeys.Add({"", 1, "Evening"});
@@ -877,9 +940,9 @@ TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAt
     EXPECT_EQ(buttons[1]->text().toStdString(), "Evening");
     EXPECT_EQ(buttons[6]->text().toStdString(), "Big sale");
     buttons[7]->setText("Kept");
-    // The "Hotkeys" window closes: the five hotkey buttons keep showing
-    // hint and file name as at start, and a hotkey the window bound to
-    // another file takes its name; the express keys keep theirs.
+    // The "Hotkeys" window closes: each of the five hotkey buttons shows,
+    // as caption and hint, the file name of its message, or its number when
+    // it has none; the express keys keep theirs.
     SetModalHook([this](QDialog& dialog) {
         form->Sending().hotkeys.Get(2) = {"/m/Noon.S8B", 1, ""};
         dialog.reject();
@@ -887,10 +950,10 @@ TEST_F(SendingTest, TheHotkeyButtonsShowTheSameCaptionsAfterTheHotkeysWindowAsAt
     });
     buttons[5]->click();
     QApplication::processEvents();
-    EXPECT_EQ(buttons[0]->text().toStdString(), "Morning");
+    EXPECT_EQ(buttons[0]->text().toStdString(), "Sale.S8B");
     EXPECT_EQ(buttons[0]->toolTip().toStdString(), "Sale.S8B");
-    EXPECT_EQ(buttons[1]->text().toStdString(), "Evening");
-    EXPECT_EQ(buttons[1]->toolTip().toStdString(), "");
+    EXPECT_EQ(buttons[1]->text().toStdString(), "2");
+    EXPECT_EQ(buttons[1]->toolTip().toStdString(), "2");
     EXPECT_EQ(buttons[2]->text().toStdString(), "Noon.S8B");
     EXPECT_EQ(buttons[2]->toolTip().toStdString(), "Noon.S8B");
     EXPECT_EQ(buttons[4]->text().toStdString(), "5");

@@ -68,7 +68,9 @@ TEST(HotkeyFile, BothLayoutsLoadAndTheFullLayoutIsWritten) {
     PutInt(old, 6);
     WriteFileAtomic(t.Path("Hotkeys.dat"), old.Bytes());
 
-    const THotkeys keys = LoadHotkeyFile(t.Path("Hotkeys.dat"), kHotkeySlots);
+    std::string damage;
+    const THotkeys keys = LoadHotkeyFile(t.Path("Hotkeys.dat"), kHotkeySlots, damage);
+    EXPECT_EQ(damage, "");
     ASSERT_EQ(keys.Count(), kHotkeySlots);  // padded with empty slots
     EXPECT_EQ(keys.Get(0).fileName, "C:\\msgs\\News.S8B");
     EXPECT_EQ(keys.Get(0).hint, "");
@@ -89,15 +91,73 @@ TEST(HotkeyFile, BothLayoutsLoadAndTheFullLayoutIsWritten) {
     PutInt(golden, -1);
     PutText(golden, "News:Morning");
     EXPECT_EQ(ReadWholeFile(t.Path("out.dat")), golden.Bytes());
-    const THotkeys back = LoadHotkeyFile(t.Path("out.dat"), kExpressKeySlots);
+    const THotkeys back = LoadHotkeyFile(t.Path("out.dat"), kExpressKeySlots, damage);
     ASSERT_EQ(back.Count(), 3);
     EXPECT_EQ(back.Get(0).hint, "News:Morning");
 
-    // A damaged file keeps the items before the damage; a missing one is
-    // all empty.
+    // A file whose hint is cut keeps the item's whole file name, and says
+    // so; a missing one is all empty, with nothing to say.
     WriteFileAtomic(t.Path("cut.dat"), std::vector<uint8_t>(golden.Bytes().begin(), golden.Bytes().end() - 3));
-    EXPECT_EQ(LoadHotkeyFile(t.Path("cut.dat"), 3).Get(0).fileName, "");
-    EXPECT_EQ(LoadHotkeyFile(t.Path("none.dat"), 3).Count(), 3);
+    EXPECT_EQ(LoadHotkeyFile(t.Path("cut.dat"), 3, damage).Get(0).fileName, "/m/Sale.S8B");
+    EXPECT_NE(damage, "");
+    EXPECT_EQ(LoadHotkeyFile(t.Path("none.dat"), 3, damage).Count(), 3);
+    EXPECT_EQ(damage, "");
+}
+
+// A damaged key file gives every item that is whole (a cut hint is left
+// out of its item), and says what it could not read, naming the file; a
+// FIFO under the name is refused without waiting for a writer.
+TEST(HotkeyFile, ADamagedFileGivesWhatIsWholeAndSaysTheRest) {
+    TempFolder t;
+    TMemoryStream whole;
+    for (const char* name : {"/m/A.S8B", "/m/B.S8B", "/m/C.S8B"}) {
+        PutText(whole, name);
+        PutInt(whole, 2);
+        PutInt(whole, -1);
+        PutText(whole, std::string("hint ") + name);
+    }
+    const std::vector<uint8_t> items = whole.Bytes();
+    const auto file = [&](int32_t count, size_t cutFromEnd) {
+        TMemoryStream s;
+        PutInt(s, count);
+        s.WriteBuffer(items.data(), static_cast<int64_t>(items.size() - cutFromEnd));
+        return s.Bytes();
+    };
+    const struct {
+        const char* how;
+        std::vector<uint8_t> bytes;
+        int items;        // whole items read
+        bool thirdHint;   // the third item keeps its hint
+    } rows[] = {
+        {"a count of 100 before three whole items", file(100, 0), 3, true},
+        {"the last hint cut short", file(3, 4), 3, false},
+        {"the third file name cut short", file(3, items.size() / 3 - 2), 2, false},
+        {"cut to one byte", {100}, 0, false},
+        {"cut to nothing", {}, 0, false},
+        {"a negative count", file(-1, 0), 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        const std::string path = t.Path("Hotkeys.dat");
+        WriteFileAtomic(path, row.bytes);
+        std::string damage;
+        const THotkeys keys = LoadHotkeyFile(path, kHotkeySlots, damage);
+        ASSERT_EQ(keys.Count(), kHotkeySlots);
+        EXPECT_NE(damage.find(path), std::string::npos) << damage;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(keys.Get(i).fileName.empty(), i >= row.items) << i;
+        if (row.items == 3) {
+            EXPECT_EQ(keys.Get(2).hint, row.thirdHint ? "hint /m/C.S8B" : "");
+        }
+        EXPECT_EQ(ReadWholeFile(path), row.bytes);
+    }
+    for (const char* kind : {"folder", "FIFO"}) {
+        SCOPED_TRACE(kind);
+        const std::string path = t.Path(std::string(kind) + ".dat");
+        ASSERT_EQ(std::string(kind) == "folder" ? ::mkdir(path.c_str(), 0755) : ::mkfifo(path.c_str(), 0644), 0);
+        std::string damage;
+        EXPECT_EQ(LoadHotkeyFile(path, 3, damage).Get(0).fileName, "");
+        EXPECT_NE(damage.find("not a regular file"), std::string::npos) << damage;
+    }
 }
 
 TEST(HotkeyPanel, ButtonCountsAndCaptions) {
@@ -207,7 +267,10 @@ TEST(ProgramUpdate, AnInstallerNameThatLeavesTheUpdateFolderIsRefused) {
             ASSERT_EQ(updater.DownloadFile(), 1);
             EXPECT_EQ(updater.UpdateFileName(), folder + row.kept);
         } else {
-            EXPECT_EQ(checked, -14);
+            // Said as a refused name, not as a file that cannot be found.
+            EXPECT_EQ(checked, kUpdateNameRefused);
+            EXPECT_EQ(UpdateResultText(checked),
+                      "Error: The upgrade file's name was refused: it is not a plain file name");
             EXPECT_EQ(updater.DownloadFile(), -14);
             EXPECT_EQ(updater.UpdateFileName(), "");
         }
@@ -238,7 +301,10 @@ TEST(ProgramUpdate, AnInstallerIsKeptOnlyWithThePublishedChecksum) {
     server.files_["/setup.run"] = "#!/bin/sh\necho something else\n";
     TUpdater tampered(server.Url("/manifest.ini"), t.Path("bad"));
     ASSERT_EQ(tampered.CheckUpdate("SIGNCOMPOSER", "4.94"), 1);
-    EXPECT_EQ(tampered.DownloadFile(), -9);
+    // Said as a download that did not match, not as one that failed.
+    const int32_t mismatch = tampered.DownloadFile();
+    EXPECT_EQ(mismatch, kUpdateNotMatching);
+    EXPECT_EQ(UpdateResultText(mismatch), "Error: The downloaded upgrade file did not match its published SHA-256");
     EXPECT_EQ(tampered.UpdateFileName(), "");
     EXPECT_FALSE(FileExists(t.Path("bad/setup.run")));
 

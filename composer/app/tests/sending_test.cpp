@@ -475,10 +475,12 @@ TEST_F(SendingTest, AHotkeyPlaysItsFileOnEverySignAndTheListsAreKeptAtTheEnd) {
     EXPECT_EQ(form->Sending().hotkeyButtons[0]->text().toStdString(), "1");
     form->Sending().expressKeys.Get(1) = {message, 1, "Sale"};
     TearDown();
-    const THotkeys hot = LoadHotkeyFile(fixture.folder + "Hotkeys.dat", kHotkeySlots);
+    std::string damage;
+    const THotkeys hot = LoadHotkeyFile(fixture.folder + "Hotkeys.dat", kHotkeySlots, damage);
     EXPECT_EQ(hot.Get(0).fileName, "");
     EXPECT_EQ(hot.Get(0).hint, "News:Morning");
-    EXPECT_EQ(LoadHotkeyFile(fixture.folder + "Expresskeys.dat", kExpressKeySlots).Get(1).hint, "Sale");
+    EXPECT_EQ(LoadHotkeyFile(fixture.folder + "Expresskeys.dat", kExpressKeySlots, damage).Get(1).hint, "Sale");
+    EXPECT_EQ(damage, "");
 }
 
 // A send from the "Hotkeys" window ends with its result in the status line
@@ -757,11 +759,14 @@ TEST_F(SendingTest, PreferencesShowTheLinesFromTheTopAndOkWritesThemAtOnce) {
     Start();
     form->Data().prefs.lineFunctions[1] = "";
     std::vector<std::string> rows;
-    SetModalHook([&rows](QDialog& dialog) {
+    // A message folder that exists (one that does not is refused).
+    const std::string messages = fixture.folder + "msgs";
+    ASSERT_TRUE(ForceDirectories(messages));
+    SetModalHook([&rows, &messages](QDialog& dialog) {
         auto& prefs = dynamic_cast<TPrefForm&>(dialog);
         for (QLabel* label : prefs.RowLabels)
             if (!label->isHidden()) rows.push_back(label->objectName().toStdString() + "=" + label->text().toStdString());
-        prefs.Edit1->setText("/msgs");
+        prefs.Edit1->setText(QString::fromStdString(messages));
         prefs.CSpinEdit1->setValue(5);
         prefs.EnableHotkeys->setChecked(false);
         dialog.accept();
@@ -772,7 +777,7 @@ TEST_F(SendingTest, PreferencesShowTheLinesFromTheTopAndOkWritesThemAtOnce) {
     EXPECT_EQ(rows[0].substr(0, 18), "Label2=Line 2 :  ");
     EXPECT_EQ(rows[1].substr(0, 18), "Label3=Line 1 :  ");
     TIniFile ini(fixture.folder + "signcomposer.ini");
-    EXPECT_EQ(ini.ReadString("PREFERENCE", "MESSAGEDIR", ""), "/msgs");
+    EXPECT_EQ(ini.ReadString("PREFERENCE", "MESSAGEDIR", ""), messages);
     EXPECT_EQ(ini.ReadInteger("PREFERENCE", "MAX_NUMBER_HOTKEYS", 0), 5);
     EXPECT_FALSE(ini.ReadBool("PREFERENCE", "USE_HOTKEYS", true));
     EXPECT_TRUE(ini.ValueExists("PREFERENCE", "LINE2_FUNC"));
@@ -846,3 +851,73 @@ TEST_F(SendingTest, SerialSendReachesTheDeviceThatTheComposersComPortsName) {
 }
 
 // Pictures of the windows of sending and settings, for people to look at.
+
+// Start-up files read in part: the hotkeys and express keys that are whole
+// and the brightness levels that are whole are used, the start says what
+// was not read, naming each file, and the close leaves the files as they
+// were. Once the user changes a key, its list is written at the close.
+TEST_F(SendingTest, DamagedKeyFilesAndBrightnessTableAreUsedInPartAndKeptUntilChanged) {
+    const auto putInt = [](std::vector<uint8_t>& b, int32_t v) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&v);
+        b.insert(b.end(), p, p + 4);
+    };
+    const auto putText = [&](std::vector<uint8_t>& b, const std::string& t) {
+        putInt(b, static_cast<int32_t>(t.size()));
+        b.insert(b.end(), t.begin(), t.end());
+    };
+    const auto keyFile = [&](int32_t count, int items, size_t cutFromEnd) {
+        std::vector<uint8_t> b;
+        putInt(b, count);
+        for (int i = 0; i < items; ++i) {
+            putText(b, fixture.folder + "K" + std::to_string(i) + ".S8B");
+            putInt(b, 1);
+            putInt(b, -1);
+            putText(b, "Key " + std::to_string(i));
+        }
+        b.resize(b.size() - cutFromEnd);
+        return b;
+    };
+    // Hotkeys.dat: a count of 100, then three whole items. Expresskeys.dat:
+    // three items, the last hint cut short.
+    const std::vector<uint8_t> hotkeys = keyFile(100, 3, 0);
+    const std::vector<uint8_t> express = keyFile(3, 3, 2);
+    const std::string hotkeysFile = fixture.folder + "Hotkeys.dat";
+    const std::string expressFile = fixture.folder + "Expresskeys.dat";
+    WriteFileAtomic(hotkeysFile, hotkeys);
+    WriteFileAtomic(expressFile, express);
+    // Ten of the twelve brightness levels.
+    TIniFile(fixture.folder + "signcomposer.ini").WriteString("SIGN", "BrightnessTable", "0A141E28323C46505A5F");
+
+    fixture.messages.clear();
+    Start();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(form->Sending().hotkeys.Get(i).fileName, fixture.folder + "K" + std::to_string(i) + ".S8B");
+        EXPECT_EQ(form->Sending().expressKeys.Get(i).fileName, fixture.folder + "K" + std::to_string(i) + ".S8B");
+    }
+    EXPECT_EQ(form->Sending().hotkeyButtons[2]->text().toStdString(), "Key 2");
+    EXPECT_EQ(form->Sending().expressKeys.Get(2).hint, "");
+    const TBrightnessTable levels = {10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 100, 100};
+    EXPECT_EQ(form->Data().settings.brightnessTable, levels);
+    const std::string shown = ShownTexts();
+    EXPECT_NE(shown.find(hotkeysFile), std::string::npos) << shown;
+    EXPECT_NE(shown.find(expressFile), std::string::npos) << shown;
+    EXPECT_NE(shown.find("BrightnessTable"), std::string::npos) << shown;
+    TearDown();
+    EXPECT_EQ(ReadWholeFile(hotkeysFile), hotkeys);
+    EXPECT_EQ(ReadWholeFile(expressFile), express);
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("SIGN", "BrightnessTable", ""),
+              "0A141E28323C46505A5F");
+
+    // A hotkey deleted on purpose: the hotkeys are written, whole, with
+    // what was read; the express keys stay as they were.
+    Start();
+    form->HotkeyDelete(1, false);
+    TearDown();
+    std::string damage;
+    const THotkeys written = LoadHotkeyFile(hotkeysFile, kHotkeySlots, damage);
+    EXPECT_EQ(damage, "");
+    EXPECT_EQ(written.Get(0).fileName, fixture.folder + "K0.S8B");
+    EXPECT_EQ(written.Get(1).fileName, "");
+    EXPECT_EQ(written.Get(2).hint, "Key 2");
+    EXPECT_EQ(ReadWholeFile(expressFile), express);
+}

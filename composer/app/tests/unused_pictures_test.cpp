@@ -1,5 +1,6 @@
 // Pictures and sub-files that no frame uses any more are dropped from the
-// message's tables before it is written, whichever command writes it.
+// message's tables before it is written by Save or a send; a message saved
+// under a new name keeps them.
 #include "sending_fixture.h"
 
 #include <QLineEdit>
@@ -71,11 +72,13 @@ protected:
     }
 };
 
-TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureOrSubFileThatNoFrameUses) {
+TEST_F(UnusedPicturesTest, SaveAndSendWriteNoPictureOrSubFileThatNoFrameUsesANewNameKeepsThem) {
     struct Row {
         const char* command;
         // Writes the message and returns the file written.
         std::function<std::string()> write;
+        // Saved under a new name: the unused picture and sub-file stay.
+        int kept = 0;
     };
     const std::vector<Row> table = {
         {"Save of a new message",
@@ -84,14 +87,16 @@ TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureOrSubFileT
              fixture.fileNames.push_back(path);
              Trigger("Save1");
              return path;
-         }},
+         },
+         1},
         {"Save As",
          [this] {
              const std::string path = fixture.folder + "other.S8B";
              fixture.fileNames.push_back(path);
              Trigger("SaveAs1");
              return path;
-         }},
+         },
+         1},
         {"Save",
          [this] {
              // The message has a name: Save writes it without asking.
@@ -121,10 +126,12 @@ TEST_F(UnusedPicturesTest, SaveSaveAsTheFirstSaveAndSendWriteNoPictureOrSubFileT
         const std::string written = row.write();
         ASSERT_TRUE(FileExists(written)) << written << "\n" << ShownTexts();
         const TTables tables = TablesIn(written);
+        // The file names no picture of no use either way: its writer
+        // leaves out what no character uses.
         EXPECT_EQ(tables.logoFiles, 0);
-        EXPECT_EQ(MessageDocument().logos.SlotCount(), 0);
-        EXPECT_EQ(tables.subFiles, 0);
-        EXPECT_EQ(MessageDocument().subFiles.SlotCount(), 0);
+        EXPECT_EQ(MessageDocument().logos.SlotCount(), row.kept);
+        EXPECT_EQ(tables.subFiles, row.kept);
+        EXPECT_EQ(MessageDocument().subFiles.SlotCount(), row.kept);
         // Undo brings the deleted call frame back with the name it calls.
         Trigger("MenuItemUndo");
         const EFrame* call = nullptr;

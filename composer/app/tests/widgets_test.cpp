@@ -2,6 +2,7 @@
 // command line and the single-instance lock.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -71,15 +72,51 @@ TEST(Color256SelectForm, YellowGridChoosesByClickAndByEnter) {
     EXPECT_EQ(colour, 9u * 257u);
 }
 
+// While the grid is open and untouched its wait sleeps until an event
+// comes: the event loop goes to block (a time-limited pass never does).
+// A red grid, asked for by a window on screen.
+struct TRedGrid {
+    TComposerFixture fixture;
+    QWidget owner;
+    TColor256SelectForm form{owner};
+    TRedGrid() {
+        ProgramData().SignColorMode = 252;
+        owner.show();
+    }
+};
+
+TEST(Color256SelectForm, TheOpenGridSleepsUntilAnEventComes) {
+    TRedGrid grid;
+    TColor256SelectForm& form = grid.form;
+    uint32_t colour = 0;
+    bool slept = false;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    QTimer::singleShot(0, &form, [&] {
+        // The next time the loop goes to sleep, the grid closes.
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &form, [&] {
+            if (slept) return;
+            slept = true;
+            QTimer::singleShot(0, &form, [&form] { form.close(); });
+            QAbstractEventDispatcher::instance()->wakeUp();
+        });
+    });
+    // A loop that never sleeps would keep the grid open: only then does
+    // this end it, and the test fails.
+    QTimer neverSlept;
+    neverSlept.setSingleShot(true);
+    QObject::connect(&neverSlept, &QTimer::timeout, &form, [&form] { form.close(); });
+    neverSlept.start(60000);
+    EXPECT_EQ(form.PickColor(0, 0, colour), -1);
+    EXPECT_TRUE(slept);
+}
+
 // The window that asks for a colour takes no command while the grid is open,
 // the grid does; a close of the window asked for then closes the grid
 // without a choice, and the window after it.
 TEST(Color256SelectForm, TheWindowThatAsksWaitsForTheGrid) {
-    TComposerFixture fixture;
-    ProgramData().SignColorMode = 252;
-    QWidget owner;
-    owner.show();
-    TColor256SelectForm form(owner);
+    TRedGrid grid;
+    QWidget& owner = grid.owner;
+    TColor256SelectForm& form = grid.form;
     uint32_t colour = 0x000010;
     bool checked = false;
     QTimer::singleShot(0, &form, [&] {

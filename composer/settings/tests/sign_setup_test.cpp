@@ -78,6 +78,43 @@ TEST_F(SignSetupTest, SizesOutsideTheEditorsRangeAreDamageNamed) {
     }
 }
 
+// A count below zero and a colour mode that is none of a sign's, in the
+// header or in the size table, make the file damaged and are named.
+TEST_F(SignSetupTest, ANegativeCountOrAnUnknownColourModeIsDamageNamed) {
+    TSignGeometry g;
+    const std::vector<uint8_t> good = BuildSignSetupFile(g, {{96, 3, 253, 0, 0, 0}});
+    const struct {
+        const char* how;
+        size_t at;          // the byte changed
+        std::vector<uint8_t> bytes;
+        const char* named;
+    } rows[] = {
+        {"count -1", 19, {0xFF, 0xFF, 0xFF, 0xFF}, "a count of -1 sizes"},
+        {"colour mode 7", 8, {7}, "colour mode 7"},
+        {"colour mode 0 in the table", 31, {0}, "colour mode 0"},
+        {"colour mode 100 in the table", 31, {100}, "colour mode 100"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.how);
+        std::vector<uint8_t> bytes = good;
+        std::copy(row.bytes.begin(), row.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(row.at));
+        Write(bytes);
+        TSignGeometry read;
+        std::vector<TSignSize> sizes;
+        std::string named;
+        EXPECT_EQ(ReadSignSetupFile(Path(), read, sizes, &named), kSetupDamaged);
+        EXPECT_EQ(named, row.named);
+    }
+    // Every colour mode of a sign is taken.
+    for (const int mode : {2, 4, 9, 249, 250, 251, 252, 253, 254, 255}) {
+        g.colorMode = static_cast<uint8_t>(mode);
+        Write(BuildSignSetupFile(g, {{96, 3, static_cast<uint8_t>(mode), 0, 0, 0}}));
+        TSignGeometry read;
+        std::vector<TSignSize> sizes;
+        EXPECT_EQ(ReadSignSetupFile(Path(), read, sizes), kSetupReady) << mode;
+    }
+}
+
 TEST_F(SignSetupTest, AFileEndingInsideTheSizeTableKeepsTheRecordsBefore) {
     TSignGeometry g;
     std::vector<TSignSize> sizes = {{80, 2, 2, 0, 0, 0}, {96, 3, 253, 1, 0, 0}, {128, 4, 255, 0, 0, 0}};

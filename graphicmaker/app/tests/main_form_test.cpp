@@ -1,5 +1,6 @@
 // The main window driven through its menus, its strip and its view.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -351,6 +352,14 @@ TEST(MainForm, SaveOpenAndTheSaveQuery) {
     Trigger(form, "Open1");
     ASSERT_FALSE(f.messages.empty());
     EXPECT_EQ(f.messages.back(), "File not exists");
+    // A FIFO under the name is named as what it is, and never opened.
+    const std::string fifo = f.folder + "PIPE.CX4";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    f.fileNames.push_back(QString::fromStdString(fifo));
+    Trigger(form, "Open1");
+    ASSERT_FALSE(f.messages.empty());
+    EXPECT_EQ(f.messages.back(), fifo + " is not a regular file: it cannot be opened.");
+    ASSERT_EQ(f.Frames().Count(), 2);
     EXPECT_EQ(f.Frames().Count(), 2);
 }
 
@@ -926,11 +935,22 @@ TEST(MainForm, AFileThatIsNotAPictureFileKeepsTheOpenDocumentAndItsName) {
     WriteFileAtomic(cut, whole.data(), whole.size() - 10);
     const std::string empty = f.folder + "EMPTY.CX4";
     WriteFileAtomic(empty, whole.data(), 128);
+    // Junk after the last picture: fewer bytes than a picture's header, and
+    // a header's worth of zeros (a picture of no size).
+    std::vector<uint8_t> tail = whole;
+    for (const char c : std::string("JUNK!")) tail.push_back(static_cast<uint8_t>(c));
+    const std::string junk = f.folder + "JUNK.CX4";
+    WriteFileAtomic(junk, tail);
+    tail = whole;
+    tail.resize(whole.size() + 14, 0);
+    const std::string zeros = f.folder + "ZEROS.CX4";
+    WriteFileAtomic(zeros, tail);
     struct Case {
         std::string path, reason;
     };
     for (const Case& c : {Case{text, "Wrong LOGO file format !"}, Case{cut, "Stream read error"},
-                          Case{empty, "holds no pictures"}}) {
+                          Case{empty, "holds no pictures"}, Case{junk, "bytes after its last picture"},
+                          Case{zeros, "has no size"}}) {
         f.messages.clear();
         // No: the changes are not saved, and the open file must not be lost
         // either.

@@ -4,6 +4,10 @@
     <context>
         <name>TMainForm</name>
         <message>
+            <source>%1 is not a regular file: it cannot be opened.</source>
+            <translation>%1 n&apos;est pas un fichier ordinaire : il ne peut pas être ouvert.</translation>
+        </message>
+        <message>
             <source>The default picture size %1 x %2 of %3 cannot be saved in this colour mode: its picture files hold at most %4 points a picture.
 The new picture is %5 x %6.</source>
             <translation>La taille d&apos;image par défaut %1 x %2 de %3 ne peut pas être enregistrée dans ce mode de couleurs : ses fichiers d&apos;images contiennent au plus %4 points par image.

@@ -124,6 +124,10 @@
         <translation>%1 n&apos;existe pas...</translation>
     </message>
     <message>
+        <source>%1 is not a regular file...</source>
+        <translation>%1 n&apos;est pas un fichier ordinaire...</translation>
+    </message>
+    <message>
         <source>%1 send failure!</source>
         <translation>Échec de l&apos;envoi de %1 !</translation>
     </message>

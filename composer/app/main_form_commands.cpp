@@ -320,11 +320,11 @@ bool TMainForm1::RunStartupLogin() {
         }
     }
     loginWait_.reset();
-    if (closing_) return false;
+    if (closed_) return false;
     // The update check only once the login is answered. Without a source
     // there is nothing to check: the start goes on quietly.
     if (data_.prefs.autoUpdate && !UpdateSource().empty()) Update1Click();
-    return !closing_;
+    return !closed_;
 }
 
 void TMainForm1::EndAfterRefusedLogin() {
@@ -339,12 +339,17 @@ void TMainForm1::EndAfterRefusedLogin() {
         findChild<QAction*>(name)->setEnabled(false);
     SignMenu().ScheduleEditor().SendBtn->setEnabled(false);
     // Nothing could change before the login: the program ends without a
-    // question, the window taking nothing until it has closed.
+    // question and writes nothing, the window taking nothing until it has
+    // closed.
     loginWait_.reset();
     setEnabled(false);
-    closing_ = true;
-    Shielded([this] { FormClose(); });
-    QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
+    CloseWithoutQuestion(false);
+}
+
+void TMainForm1::CloseWithoutQuestion(bool save) {
+    const winkit::TBusyScope closing(closing_);
+    if (save) Shielded([this] { FormClose(); });
+    close();
 }
 
 // ---------------------------------------------------------------- program update
@@ -388,15 +393,15 @@ void TMainForm1::Update1Click() {
         return;
     }
     ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
+    // Busy from the close question until the composer closes or stays.
+    const winkit::TBusyScope busy(busy_);
     if (!FormCloseQuery()) return;
     // The installer replaces the sibling programs: the operator closes the
     // ones started from this composer first, each through its own save
     // question; nothing of theirs is ended from here.
     if (!SiblingProgramsClosed()) return;
     ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath());
-    closing_ = true;
-    FormClose();
-    QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
+    CloseWithoutQuestion(true);
 }
 
 bool TMainForm1::SiblingProgramsClosed() {

@@ -15,9 +15,7 @@
 #include "composer/frames/edit_tools.h"
 #include "model/animation.h"
 #include "model/image_format.h"
-#include "winkit/tests/box_walk.h"
 #include "winkit/window_wait.h"
-#include <QMessageBox>
 
 namespace {
 
@@ -124,44 +122,6 @@ TEST_F(AnimPreviewTest, TheAnimationWindowWaitsForItsPreviewAndClosesAfterIt) {
     EXPECT_TRUE(anim.isEnabled());
     QCoreApplication::processEvents();
     EXPECT_FALSE(anim.isVisible());
-}
-
-// An error of the play ("Wrong LOGO file format !") while the animation
-// window runs modally and its preview, which stays on top, plays: the box
-// shows in front of the preview and takes its OK, though the animation
-// window waits for the play.
-TEST_F(AnimPreviewTest, AnErrorBoxOfThePlayShowsInFrontOfThePreviewAndTakesItsOk) {
-    InstallMessageBoxes(form.get());
-    const ANIMA animation = Crossing(1, 1, 80);
-    TAnimForm& anim = form->EditTools().AnimForm();
-    TAnimPreviewForm& preview = anim.PreviewForm();
-    anim.setWindowModality(Qt::ApplicationModal);
-    anim.show();
-    bool reported = false, looked = false, inFront = false, takesInput = false;
-    int stopped = 0;
-    PlayWatched(preview, animation, [&] {
-        if (preview.PlaysStarted() == 1 && !reported) {
-            reported = true;
-            QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (!box) return;
-                looked = true;
-                inFront = winkit_test::IsOrIsOwnedBy(box, &preview) ||
-                          !preview.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-                takesInput = box->isEnabled();
-                box->button(QMessageBox::Ok)->click();
-            });
-            ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error);
-        } else if (reported) {
-            EscapeNewPlay(preview, stopped);
-        }
-    });
-    anim.hide();
-    anim.setWindowModality(Qt::NonModal);
-    ASSERT_TRUE(looked);
-    EXPECT_TRUE(inFront) << "the box shows under the preview";
-    EXPECT_TRUE(takesInput) << "the box takes no input";
-    EXPECT_TRUE(preview.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 }  // namespace

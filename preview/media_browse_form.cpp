@@ -507,9 +507,9 @@ void TMediaBrowseForm::FillDetails() {
 }
 
 void TMediaBrowseForm::BuildThumbnails() {
-    if (viewStyle != vsIcon || busyFlag) return;
+    if (viewStyle != vsIcon || busyFlag.Held()) return;
     abortFlag = false;
-    busyFlag = true;
+    const winkit::TBusyScope building(busyFlag);
     bool changed = false, marked = false;
     for (size_t n = 0; n < items.size(); ++n) {
         if (!items[n].isFolder && !items[n].hasThumbnail && !items[n].thumbnailFailed) {
@@ -522,7 +522,6 @@ void TMediaBrowseForm::BuildThumbnails() {
         }
         if (abortFlag) break;
     }
-    busyFlag = false;
     if (changed || marked) model->Changed();
 }
 

@@ -14,6 +14,7 @@
 
 #include "model/jbitmap.h"
 #include "preview/thumbnail_cache.h"
+#include "winkit/window_wait.h"
 
 class QComboBox;
 class QListView;
@@ -143,7 +144,7 @@ private:
     TThumbnailCache cache;
     JBitmap thumbnail;
     bool abortFlag = false;
-    bool busyFlag = false;
+    winkit::TBusyMark busyFlag;
     TMediaListModel* model;
     QStackedWidget* views;
     TVideoPlayForm* playForm = nullptr;

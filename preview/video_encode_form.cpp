@@ -158,7 +158,6 @@ bool TVideoEncodeForm::Execute(const std::string& source, int32_t width, int32_t
     sourceHeight = height;
     SetAnimation(false);
     BtnConvert->setEnabled(true);
-    busy = false;
     done = false;
     winkit::ExecModal(*this);
     return done;
@@ -215,7 +214,7 @@ std::unique_ptr<winkit::TWindowWait> TVideoEncodeForm::WaitOnOwner() {
 }
 
 void TVideoEncodeForm::BtnConvertClick() {
-    if (busy) return;
+    if (busy.Held()) return;
     const TProgramData& pd = ProgramData();
     int32_t width = sourceWidth, height = sourceHeight;
     if (FitFrameSize->isChecked()) {
@@ -233,9 +232,10 @@ void TVideoEncodeForm::BtnConvertClick() {
         // The output is the one the conversion writes, whatever happens in
         // the window meanwhile.
         const std::string written = outputPath;
-        busy = true;
-        result = Convert(OutputFormat(), width, height, written);
-        busy = false;
+        {
+            const winkit::TBusyScope converting(busy);
+            result = Convert(OutputFormat(), width, height, written);
+        }
         outputPath = written;
         Label2->setText(tr("Output: %1").arg(Q(outputPath)));
         if (cancelRequested) return;  // the window stays open, no message
@@ -251,7 +251,7 @@ void TVideoEncodeForm::BtnConvertClick() {
 }
 
 void TVideoEncodeForm::BitBtn2Click() {
-    if (!busy) {
+    if (!busy.Held()) {
         QDialog::reject();
         return;
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "preview/video_encoder.h"
+#include "winkit/window_wait.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,7 +37,7 @@ public:
 
     const std::string& OutputPath() const { return outputPath; }
     const std::string& OutputFolder() const { return outputFolder; }
-    bool Busy() const { return busy; }
+    bool Busy() const { return busy.Held(); }
     bool Done() const { return done; }
 
     // The format handlers: each chooses the output path for its format.
@@ -76,6 +77,6 @@ private:
     std::string outputPath;
     int32_t sourceWidth = 0, sourceHeight = 0;
     bool done = false;
-    bool busy = false;
+    winkit::TBusyMark busy;
     volatile bool cancelRequested = false;
 };

@@ -12,6 +12,7 @@
 #include "schedlink/windows/transfer_texts.h"
 #include "winkit/guarded_application.h"
 #include "winkit/message_boxes.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/window_placement.h"
 #include "winkit/window_wait.h"
 
@@ -55,7 +56,14 @@ QString LibraryCaption(const std::string& english) {
 }  // namespace
 
 bool EnsureLibraryApplication() {
-    if (QCoreApplication::instance()) return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+        // The library's modal windows show in front of every window of its
+        // host that stays on top, whichever host it is (one of ours has
+        // installed the watcher already).
+        winkit::InstallModalWatcher();
+        return true;
+    }
     if (!HasDisplay()) return false;
     // Made once and kept for the life of the process, as a host's would be.
     static int argc = 1;
@@ -72,6 +80,7 @@ bool EnsureLibraryApplication() {
     std::setlocale(LC_ALL, saved.c_str());
     winkit::SetExceptionDisplay([](const std::string& text) { ShowLibraryMessage(text, "ERROR", true); });
     InstallLibraryLook();
+    winkit::InstallModalWatcher();
     return true;
 }
 

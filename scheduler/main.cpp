@@ -16,6 +16,7 @@
 #include "scheduler/transfer_windows.h"
 #include "scheduler/forms/my_message_box.h"
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/usage_text.h"
 #include "winkit/window_wait.h"
 
@@ -66,6 +67,9 @@ int main(int argc, char* argv[]) {
     // An error that leaves a command, a button or a timer is shown in the
     // scheduler's error box and the program goes on.
     winkit::TGuardedApplication app(argc, argv);
+    // Every modal window of the program shows in front of its windows that
+    // stay on top.
+    winkit::InstallModalWatcher();
     QApplication::setApplicationName(kSchedulerTitle);
     if (operation >= 0) {
         TMyMessageBox messageBox;

@@ -24,6 +24,7 @@
 #include "scheduler/scheduler_settings.h"
 #include "scheduler/transfer_windows.h"
 #include "transfer/transfer_logs.h"
+#include "winkit/window_wait.h"
 
 class QAction;
 class QCalendarWidget;
@@ -336,7 +337,7 @@ private:
     TCommLog commLog_;
     std::unique_ptr<TDataTransfer> transfer_;
     int hotkeyInUse_ = 0;
-    bool busyNew_ = false, busyInsert_ = false, busyDelete_ = false, busyPreview_ = false, busyPreviewAll_ = false;
+    winkit::TBusyMark busyNew_, busyInsert_, busyDelete_, busyPreview_, busyPreviewAll_;
     bool calendarEventsOff_ = false;
     bool sending_ = false;
     // A double click is opening the entry dialog.

@@ -419,9 +419,9 @@ void TScheduleEditForm::ToggleWeekday(int row, int column) {
 }
 
 void TScheduleEditForm::AddNewEntry(bool insert) {
-    bool& busy = insert ? busyInsert_ : busyNew_;
-    if (busy) return;
-    busy = true;
+    winkit::TBusyMark& mark = insert ? busyInsert_ : busyNew_;
+    if (mark.Held()) return;
+    const winkit::TBusyScope busy(mark);
     const int row = EditGrid->currentRow();
     Scheduledata edited;
     edited.Name.clear();
@@ -447,7 +447,6 @@ void TScheduleEditForm::AddNewEntry(bool insert) {
         else
             MarkModified();
     }
-    busy = false;
 }
 
 void TScheduleEditForm::NewBtnClick() { AddNewEntry(false); }
@@ -479,11 +478,10 @@ void TScheduleEditForm::NewTokenEntry(bool insert) {
 void TScheduleEditForm::NewGroupEntry(bool insert) { AddTextEntry(TSequence().SaveToString(), insert); }
 
 void TScheduleEditForm::DeleteBtnClick() {
-    if (busyDelete_ || doc_.Shown.Count() == 0) return;
-    busyDelete_ = true;
+    if (busyDelete_.Held() || doc_.Shown.Count() == 0) return;
+    const winkit::TBusyScope busy(busyDelete_);
     if (AskQuestion(tr(kDeleteQuestion).toStdString(), "WARNING", TReportButtons::YesNo) != TReportAnswer::No)
         DeleteSelectedRows();
-    busyDelete_ = false;
 }
 
 void TScheduleEditForm::DeleteSelectedRows() {
@@ -504,26 +502,24 @@ void TScheduleEditForm::DeleteSelectedRows() {
 }
 
 void TScheduleEditForm::PreviewAllBtnClick() {
-    if (busyPreviewAll_ || preview_->Running()) return;
-    busyPreviewAll_ = true;
+    if (busyPreviewAll_.Held() || preview_->Running()) return;
     {
+        const winkit::TBusyScope busy(busyPreviewAll_);
         const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
         preview_->PreviewAll(doc_.Shown, doc_.Kind == ScheduleKind::Archive);
     }
-    busyPreviewAll_ = false;
     CloseAfterPreview();
 }
 
 void TScheduleEditForm::PreviewBtnClick() {
-    if (busyPreview_ || preview_->Running() || doc_.Shown.Count() == 0) return;
+    if (busyPreview_.Held() || preview_->Running() || doc_.Shown.Count() == 0) return;
     const Scheduledata* e = EntryAtRow(std::max(0, EditGrid->currentRow()));
     if (!e) return;
-    busyPreview_ = true;
     {
+        const winkit::TBusyScope busy(busyPreview_);
         const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
         preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive);
     }
-    busyPreview_ = false;
     CloseAfterPreview();
 }
 

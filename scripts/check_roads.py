@@ -159,6 +159,25 @@ def NamedWaits(source):
     return primitives
 
 
+def UnwatchedApplication(source):
+    """A program's application made in a file that does not install the
+    modal watcher (winkit::InstallModalWatcher), which puts every modal
+    window in front of the windows that stay on top."""
+    if re.search(r"\bInstallModalWatcher\s*\(", source.blank):
+        return []
+    rx = r"\b(TGuardedApplication|QApplication)\s+\w+\s*\(|\bnew\s+(\w+\s*::\s*)?(TGuardedApplication|QApplication)\b"
+    return [("an application without the modal watcher (winkit::InstallModalWatcher)", re.compile(rx), None, None)]
+
+
+def BusyFlags(source):
+    """A busy mark kept in a flag (bool busy_, closing_): someone must clear
+    it by hand, and a way out that forgets (a Cancel, an error) leaves the
+    program busy for good. The mark is a winkit::TBusyMark held by a
+    TBusyScope."""
+    return [("a busy mark kept in a flag (winkit::TBusyMark)",
+             re.compile(r"\bbool\s+(\w+\s*=\s*\w+\s*,\s*)*\w*([Bb]usy|[Cc]losing)\w*\s*([=;{,]|$)"), None, None)]
+
+
 # What a name stands for directly: the type an alias names (using X = Y;
 # typedef Y X;), and the bases a class or struct names public, protected or
 # private.
@@ -310,7 +329,7 @@ ROADS = [
          own=[("winkit/window_wait.*", None), ("winkit/modal_run.*", None),
               ("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
               ("base/wait.*", None), ("signlink/waits.*", None)],
-         guard=r"\bTWindowWait\s*>?\s+\w+\s*[({=]", named=lambda source, tree: NamedWaits(source)),
+         guard=r"\bTWindowWait\s*>?\s+\w+\s*[({=]", named=lambda source, tree: NamedWaits(source) + BusyFlags(source)),
     Road("write",
          "a file the user named: WriteUserFile, CopyUserFile; the program's own file: WriteFileAtomic, "
          "WriteFileThrough, DeleteFile, RenameFile",
@@ -363,8 +382,6 @@ ROADS = [
            r"\bmake_(unique|shared)\s*<\s*QFileDialog\s*>"),
           ("QInputDialog", r"\bQInputDialog\s*::\s*get\w+\s*\(|\bQInputDialog\s+\w+\s*[({;]|\bnew\s+QInputDialog\b|"
            r"\bmake_(unique|shared)\s*<\s*QInputDialog\s*>"),
-          ("stay-on-top window", r"\bWindowStaysOnTopHint\b", r"testFlag\s*\(\s*Qt::WindowStaysOnTopHint|"
-           r"setWindowFlag\s*\(\s*Qt::WindowStaysOnTopHint\s*,\s*false\s*\)"),
           ("a colour or font chooser", r"\bQ(Color|Font)Dialog\b", r"^\s*class\s+Q\w+\s*;"),
           ("QErrorMessage, QProgressDialog or QSplashScreen", r"\bQ(ErrorMessage|ProgressDialog|SplashScreen)\b",
            r"^\s*class\s+Q\w+\s*;"),
@@ -376,7 +393,7 @@ ROADS = [
            r"\bQt\s*::\s*Window(Flags|Type)\s*\(\s*(0[xX][0-9a-fA-F]+|\d+)|\bstatic_cast\s*<\s*Qt\s*::\s*Window(Type|Flags)\s*>")],
          own=[("winkit/message_boxes.*", None), ("winkit/file_dialog.*", None),
               ("scheduler/forms/my_message_box.*", None), ("schedlink/library_ui.*", None)],
-         named=lambda source, tree: tree["named boxes"]),
+         named=lambda source, tree: tree["named boxes"] + UnwatchedApplication(source)),
     Road("names",
          "the one place that checks a name from outside, PlainFileName (SafeWireFileName for a sign's answer)",
          PC,

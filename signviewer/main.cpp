@@ -14,6 +14,7 @@
 #include "preview/video_player.h"
 #include "signviewer/signviewer_form.h"
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
 #include "winkit/usage_text.h"
@@ -51,12 +52,15 @@ int main(int argc, char** argv) {
     // An error that leaves the run's timer or a key is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);
+    // Every modal window of the program shows in front of its windows that
+    // stay on top.
+    winkit::InstallModalWatcher();
     app.setApplicationName("Nuvix Preview");
     app.setQuitOnLastWindowClosed(false);
     // Video back logos decode through FFmpeg.
     InstallVideoPlayer();
     // Its reports show in front of the preview, which stays on top.
-    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::InFrontOfAll);
+    winkit::InstallReportBoxes(nullptr);
     // The settings come from the program folder it is given
     // (--program-folder, else the folder it was started in, as the composer
     // and the scheduler start it); the sign's fonts lie beside the program.

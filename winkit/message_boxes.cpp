@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/report.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/window_placement.h"
 
 namespace winkit {
@@ -54,74 +55,19 @@ TReportAnswer Answer(int button) {
     }
 }
 
-// A window that stays on top of the program's others (not a menu, a tip
-// or a splash).
-bool StaysOnTop(const QWidget& w) {
-    if (!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return false;
-    const Qt::WindowType type = w.windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
-}
-
 }  // namespace
 
 QWidget* TopmostWindowOr(QWidget* fallback) {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    QWidget* active = QApplication::activeWindow();
-    QWidget* onTop = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || !StaysOnTop(*w)) continue;
-        if (w == active) return w;
-        onTop = w;
-    }
-    if (onTop) return onTop;
-    if (active) return active;
-    return fallback;
-}
-
-namespace {
-
-// Sets or drops a window's stay-on-top; a shown window stays shown, in its
-// place (Qt hides a window whose flags change).
-void SetStayOnTop(QWidget& window, bool onTop) {
-    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
-    const bool shown = window.isVisible();
-    const QPoint at = window.pos();
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (!shown) return;
-    window.move(at);
-    window.show();
-}
-
-}  // namespace
-
-TStepAside::TStepAside() {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    // Showing a window again makes it the active one: the window that had
-    // the keyboard gets it back afterwards. A minimized window covers no
-    // box, and showing it again would restore it: it is left alone.
-    active_ = QApplication::activeWindow();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->isMinimized() && StaysOnTop(*w)) aside_.emplace_back(w);
-    for (const QPointer<QWidget>& w : aside_) SetStayOnTop(*w, false);
-}
-
-TStepAside::~TStepAside() {
-    for (const QPointer<QWidget>& w : aside_)
-        if (w) SetStayOnTop(*w, true);
-    if (!aside_.empty() && active_ && active_->isVisible() && !active_->isMinimized()) active_->activateWindow();
+    QWidget* topmost = TopmostWindowBut(nullptr);
+    return topmost ? topmost : fallback;
 }
 
 namespace {
 
 // The window a box shows over, found when the box shows.
-std::function<QWidget*()> BoxParent(QWidget* parent, TBoxOwner owner) {
+std::function<QWidget*()> BoxParent(QWidget* parent) {
     QPointer<QWidget> given(parent);
-    return [given, owner] { return owner == TBoxOwner::Given ? given.data() : TopmostWindowOr(given.data()); };
-}
-
-// The windows that step aside while a box of the owner shows.
-std::unique_ptr<TStepAside> StepAsideFor(TBoxOwner owner) {
-    return owner == TBoxOwner::InFrontOfAll ? std::make_unique<TStepAside>() : nullptr;
+    return [given] { return TopmostWindowOr(given.data()); };
 }
 
 }  // namespace
@@ -169,10 +115,9 @@ QString TranslatedCoreText(const std::string& text) {
     return lines.join('\n');
 }
 
-void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
-    SetReportHandler([boxParent = BoxParent(parent, owner), owner](const std::string& text, const std::string& caption,
-                                                                   TReportIcon icon) {
-        const auto aside = StepAsideFor(owner);
+void InstallReportBoxes(QWidget* parent) {
+    SetReportHandler([boxParent = BoxParent(parent)](const std::string& text, const std::string& caption,
+                                                     TReportIcon icon) {
         // The libraries' own messages (written in English, without a
         // translation of their own) in the program's language, where its
         // French file has them (context "CoreMessages").
@@ -183,11 +128,10 @@ void InstallReportBoxes(QWidget* parent, TBoxOwner owner) {
     });
 }
 
-void InstallMessageBoxes(QWidget* parent, TBoxOwner owner) {
-    InstallReportBoxes(parent, owner);
-    auto boxParent = BoxParent(parent, owner);
-    SetQuestionHandler([boxParent, owner](const std::string& text, const std::string& caption, TReportButtons buttons) {
-        const auto aside = StepAsideFor(owner);
+void InstallMessageBoxes(QWidget* parent) {
+    InstallReportBoxes(parent);
+    auto boxParent = BoxParent(parent);
+    SetQuestionHandler([boxParent](const std::string& text, const std::string& caption, TReportButtons buttons) {
         const QMessageBox::StandardButton defaultButton =
             buttons == TReportButtons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::NoButton;
         // In the program's language, as the messages.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace winkit {
 
@@ -32,12 +33,14 @@ bool OpenUrl(const QUrl& url, std::function<void()> onFailure) {
     Connect(process, &QProcess::finished, process,
             [process, onFailure](int exitCode, QProcess::ExitStatus status) {
                 process->deleteLater();
-                if ((exitCode != 0 || status != QProcess::NormalExit) && onFailure) onFailure();
+                // The opener ends whenever it ends, maybe inside a send's
+                // wait: its word waits for the wait's end.
+                if ((exitCode != 0 || status != QProcess::NormalExit) && onFailure) RunAfterWaits(onFailure);
             });
     Connect(process, &QProcess::errorOccurred, process, [process, onFailure](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         process->deleteLater();
-        if (onFailure) onFailure();
+        if (onFailure) RunAfterWaits(onFailure);
     });
     process->start();
     return true;

@@ -26,12 +26,52 @@ TWindowWait::TStartedHook& StartedHook() {
     return hook;
 }
 
+TWindowWait::TEndedHook& EndedHook() {
+    static TWindowWait::TEndedHook hook;
+    return hook;
+}
+
+std::vector<std::function<void()>>& WorksAfter() {
+    static std::vector<std::function<void()>> works;
+    return works;
+}
+
+// A window held by one wait or more: how many, and whether it was
+// disabled on its own (not only through its owner) before the first.
+struct THeldWindow {
+    QPointer<QWidget> window;
+    int waits = 0;
+    bool disabledBefore = false;
+};
+
+std::vector<THeldWindow>& HeldWindows() {
+    static std::vector<THeldWindow> held;
+    return held;
+}
+
+// The entry of the window; windows gone are dropped on the way.
+THeldWindow* HeldEntry(const QWidget& window) {
+    std::vector<THeldWindow>& held = HeldWindows();
+    held.erase(std::remove_if(held.begin(), held.end(), [](const THeldWindow& h) { return h.window.isNull(); }),
+               held.end());
+    for (THeldWindow& h : held)
+        if (h.window == &window) return &h;
+    return nullptr;
+}
+
 }  // namespace
 
 TWindowWait::TWindowWait(QWidget& window, QString what, std::vector<QWidget*> keep,
                          std::function<void()> onCloseAsked)
     : window_(&window), what_(std::move(what)), onCloseAsked_(std::move(onCloseAsked)) {
-    wasEnabled_ = window.isEnabled();
+    THeldWindow* held = HeldEntry(window);
+    if (!held) {
+        // Qt marks a widget disabled on its own (setEnabled(false)) apart
+        // from one greyed through its owner: only the first is kept.
+        HeldWindows().push_back({QPointer<QWidget>(&window), 0, window.testAttribute(Qt::WA_ForceDisabled)});
+        held = &HeldWindows().back();
+    }
+    ++held->waits;
     Waits().push_back(this);
     window.installEventFilter(this);
     // Disabling the window disables every widget and window it owns; the
@@ -45,10 +85,44 @@ TWindowWait::TWindowWait(QWidget& window, QString what, std::vector<QWidget*> ke
 TWindowWait::~TWindowWait() {
     std::vector<const TWindowWait*>& waits = Waits();
     waits.erase(std::remove(waits.begin(), waits.end(), this), waits.end());
-    if (!window_) return;
-    window_->removeEventFilter(this);
-    window_->setEnabled(wasEnabled_);
+    if (window_) {
+        window_->removeEventFilter(this);
+        THeldWindow* held = HeldEntry(*window_);
+        if (held && --held->waits <= 0) {
+            const bool disabledBefore = held->disabledBefore;
+            HeldWindows().erase(HeldWindows().begin() + (held - HeldWindows().data()));
+            window_->setEnabled(!disabledBefore);
+        }
+    }
+    if (EndedHook()) EndedHook()(window_.data());
+    if (!AnyRunning() && WorksAfterWaits() > 0 && QCoreApplication::instance()) {
+        // Once the code after the wait has run: a new wait may come first,
+        // and the works then wait for it too.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            Guarded([] {
+                std::vector<std::function<void()>> works;
+                works.swap(WorksAfter());
+                for (std::function<void()>& work : works) RunAfterWaits(std::move(work));
+            }),
+            Qt::QueuedConnection);
+    }
 }
+
+void RunAfterWaits(std::function<void()> work) {
+    if (!work) return;
+    if (!TWindowWait::AnyRunning()) {
+        work();
+        return;
+    }
+    WorksAfter().push_back(std::move(work));
+}
+
+int WorksAfterWaits() { return static_cast<int>(WorksAfter().size()); }
+
+bool TWindowWait::AnyRunning() { return !Waits().empty(); }
+
+void TWindowWait::SetEndedHook(TEndedHook hook) { EndedHook() = std::move(hook); }
 
 const TWindowWait* TWindowWait::Running(const QWidget& window) {
     const std::vector<const TWindowWait*>& waits = Waits();

@@ -342,13 +342,9 @@ void TFormatCommands::ChangeSize1Click() {
     if (AskQuestion(question, LoadResStd(sQuery), TReportButtons::YesNo) != TReportAnswer::Yes) return;
     const int newRowHeight = form.SevenRows ? 7 : 8;
     const int lines = (form.HeightPixels + newRowHeight - 1) / newRowHeight;
+    // Busy from the close question to the end of the change.
+    const winkit::TBusyScope busy(main_.busy_);
     if (!main_.FormCloseQuery(TSaveBefore::NewMessage)) return;
-    // The close question made the window busy: it is free again however
-    // the change ends.
-    struct TFreeAtEnd {
-        TMainForm1& main;
-        ~TFreeAtEnd() { main.busy_ = false; }
-    } freeAtEnd{main_};
 
     // The chosen row height holds from now on: the custom height of the
     // settings does not override it for this sign.

@@ -15,6 +15,7 @@
 #include "composer/settings/ui_hooks.h"
 #include "winkit/close_signals.h"
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/usage_text.h"
 
 namespace {
@@ -41,6 +42,9 @@ int main(int argc, char* argv[]) {
     // An error that leaves a command, a timer or a hand-over is shown and
     // the composer goes on.
     winkit::TGuardedApplication app(argc, argv);
+    // Every modal window of the program shows in front of its windows that
+    // stay on top.
+    winkit::InstallModalWatcher();
     QApplication::setApplicationName("Nuvix Message Composer");
     // Ctrl+C in the terminal and a kill close the composer as its close
     // button does, with the save question; one that comes before the
@@ -86,18 +90,22 @@ int main(int argc, char* argv[]) {
     options.programFolder = folder;
     options.commandLineFile = line.file;
     options.signAddress = line.signAddress;
+    // The schedule switches are start work: they run once the login is
+    // answered, never under it.
+    options.startSwitches = line;
     // An error while the window is made is shown, and the composer ends.
     if (!winkit::RunShowingException([&] { form = TMainForm1::Create(options); }) || !form) return 1;
     InstallMessageBoxes(form.get());
     instance.onRequest = [&form](const QStringList& request) { return form->TakeHandOver(request); };
-    // The program ends with its main window, whatever other window is open.
+    // The program ends with its main window, whatever other window is open;
+    // a close that comes before the main loop runs (a quit then would be
+    // lost) ends it without one.
+    bool closed = false;
+    QObject::connect(form.get(), &TMainForm1::Closed, &app, [&closed] { closed = true; });
     QObject::connect(form.get(), &TMainForm1::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     form->show();
     if (closeAsked) form->AskToClose();
-    // The schedule switches run like menu commands: an error is shown and
-    // the composer goes on.
-    form->RunScheduleSwitches(line);
-    const int code = app.exec();
+    const int code = closed ? 0 : app.exec();
     // A refused login ends the program as a failure.
     return form->LoginRefused() ? 1 : code;
 }

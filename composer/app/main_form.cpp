@@ -81,6 +81,8 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     // picture it names, wherever the operator chose it.
     SetFileSource(&MessageDocument().container);
     commandLineFile_ = options.commandLineFile;
+    const TCommandLine& switches = options.startSwitches;
+    if (switches.clearSchedules || switches.chooseScheduleFile || switches.schedule >= 0) startSwitches_ = switches;
 
     if (!options.signAddress.empty()) StoreSignAddress(data_.SettingsFile(), options.signAddress);
     int32_t customRowHeight = 0;
@@ -572,7 +574,7 @@ int32_t TMainForm1::BackLogoTimerInterval() const {
 }
 
 void TMainForm1::Timer1Timer() {
-    if (busy_ || !isVisible() || ProgramData().PreviewMode || timerTickRunning_) return;
+    if (busy_.Held() || !isVisible() || ProgramData().PreviewMode || timerTickRunning_) return;
     timerTickRunning_ = true;
     caretBlack_ = QTime::currentTime().msec() > 600;
     if (EFrameControl* control = FrameControl(EditorState().CurrentIndex())) control->update();
@@ -583,8 +585,12 @@ void TMainForm1::Timer1Timer() {
     // The start's file and the requests of later starts wait until the
     // operator has no box, dialog, preview or send open: what they open
     // replaces the message such a window works on.
-    if ((!commandLineFile_.empty() || !handOvers_.empty()) && FreeForStartWork()) {
-        if (!commandLineFile_.empty()) {
+    if ((startSwitches_ || !commandLineFile_.empty() || !handOvers_.empty()) && FreeForStartWork()) {
+        if (startSwitches_) {
+            const TCommandLine line = *startSwitches_;
+            startSwitches_.reset();
+            RunScheduleSwitches(line);
+        } else if (!commandLineFile_.empty()) {
             const std::string path = commandLineFile_;
             commandLineFile_.clear();
             Guarded([this, &path] { OpenCommandLineFile(path); });

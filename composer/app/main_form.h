@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "composer/app/command_line.h"
@@ -16,6 +17,7 @@
 #include "composer/frames/frame_control.h"
 #include "composer/settings/program_setup.h"
 #include "composer/settings/query_save_form.h"
+#include "winkit/window_wait.h"
 
 class QAction;
 class QLabel;
@@ -40,9 +42,6 @@ class TEditTools;
 class TSendingParts;
 class TCommandFile;
 class TInformationForm;
-namespace winkit {
-class TWindowWait;
-}
 
 class TMainForm1 : public QMainWindow, public TComposerHost {
     Q_OBJECT
@@ -53,6 +52,10 @@ public:
         std::string commandLineFile;
         // The IP address of the sign to send to ("" keeps the settings).
         std::string signAddress;
+        // The schedule switches of the start (--schedules, --schedule-file,
+        // --clear-schedules): run as start work, once the login is
+        // answered, before the start's file.
+        TCommandLine startSwitches;
     };
 
     explicit TMainForm1(const TOptions& options, QWidget* parent = nullptr);
@@ -73,7 +76,7 @@ public:
     void SetMessageChanged(bool changed) override;
     bool Change(const std::function<void()>& change) override;
     const std::string& CurrentFileName() const { return data_.currentFileName; }
-    bool Busy() const { return busy_; }
+    bool Busy() const { return busy_.Held(); }
 
     // --- file commands ---
     // New: false when the operator cancelled the save question.
@@ -90,6 +93,8 @@ public:
     void Merge1Click();
     // The close question (or the question before another message replaces
     // this one): false refuses closing.
+    // The caller holds the window busy (busy_) for the question and the
+    // work that follows it.
     bool FormCloseQuery(TSaveBefore before = TSaveBefore::Closing);
     // Loads a message file that fits the current geometry.
     void OpenMessage(const std::string& path);
@@ -374,6 +379,9 @@ private:
     void CreateFrameArea();
     void RetranslateUi();
     void FormClose();
+    // Closes the window with no question, saving what a close saves when
+    // asked to.
+    void CloseWithoutQuestion(bool save);
     // A refused login: the commands go and the program ends.
     void EndAfterRefusedLogin();
     // Does what a later start asked for.
@@ -429,17 +437,23 @@ private:
     // The Preferences' line number, kept from one use of the dialog to the next.
     int prefLine_ = 1;
     int32_t programDataStatus_ = 0;
-    bool busy_ = false;
+    // A command that must not be cut into runs (a close question and the
+    // work after it, a send, a long layout): the timer's work waits.
+    winkit::TBusyMark busy_;
     bool boundsRestoring_ = false;
     bool timerWorkEnabled_ = true;
     bool timerTickRunning_ = false;
     bool saveAsRequested_ = false;
     bool caretBlack_ = false;
-    bool closing_ = false;
+    // The window closes without a question (the close's own saving, an
+    // update, a refused login).
+    winkit::TBusyMark closing_;
+    // The window has closed: the program ends.
+    bool closed_ = false;
     // The close question of the window's close is on screen.
     bool closeAsked_ = false;
     // The transfer library serves the signs; a close waits for its end.
-    bool sendRunning_ = false;
+    winkit::TBusyMark sendRunning_;
     // The kind of the library call that runs (-1: none).
     int32_t sendKind_ = -1;
     // A close asked for during a send or another wait, made by the timer
@@ -450,6 +464,8 @@ private:
     QString waitCloseText_;
     bool firstShow_ = true;
     std::string commandLineFile_;
+    // The start's schedule switches until they have run.
+    std::optional<TCommandLine> startSwitches_;
     // Requests of later starts, oldest first.
     std::deque<TCommandLine> handOvers_;
     QString messageFilter_;

@@ -320,11 +320,11 @@ bool TMainForm1::RunStartupLogin() {
         }
     }
     loginWait_.reset();
-    if (closing_) return false;
+    if (closed_) return false;
     // The update check only once the login is answered. Without a source
     // there is nothing to check: the start goes on quietly.
     if (data_.prefs.autoUpdate && !UpdateSource().empty()) RunUpdate(true);
-    return !closing_;
+    return !closed_;
 }
 
 void TMainForm1::EndAfterRefusedLogin() {
@@ -339,12 +339,17 @@ void TMainForm1::EndAfterRefusedLogin() {
         findChild<QAction*>(name)->setEnabled(false);
     SignMenu().ScheduleEditor().SendBtn->setEnabled(false);
     // Nothing could change before the login: the program ends without a
-    // question, the window taking nothing until it has closed.
+    // question and writes nothing, the window taking nothing until it has
+    // closed.
     loginWait_.reset();
     setEnabled(false);
-    closing_ = true;
-    Shielded([this] { FormClose(); });
-    QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
+    CloseWithoutQuestion(false);
+}
+
+void TMainForm1::CloseWithoutQuestion(bool save) {
+    const winkit::TBusyScope closing(closing_);
+    if (save) Shielded([this] { FormClose(); });
+    close();
 }
 
 // ---------------------------------------------------------------- program update
@@ -407,32 +412,28 @@ void TMainForm1::RunUpdate(bool atStart) {
         return;
     }
     ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
-    if (!FormCloseQuery()) return;
-    // The installer replaces the sibling programs: the operator closes the
-    // ones started from this composer first, each through its own save
-    // question; nothing of theirs is ended from here.
-    if (!SiblingProgramsClosed()) {
-        busy_ = false;
-        return;
+    {
+        // Busy from the close question until the composer closes or stays.
+        const winkit::TBusyScope busy(busy_);
+        if (!FormCloseQuery()) return;
+        // The installer replaces the sibling programs: the operator closes
+        // the ones started from this composer first, each through its own
+        // save question; nothing of theirs is ended from here.
+        if (!SiblingProgramsClosed()) return;
+        if (ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath())) {
+            Shielded([this] { TIniFile(data_.SettingsFile()).DeleteKey("PREFERENCE", kUpdateNotStartedKey); });
+            CloseWithoutQuestion(true);
+            return;
+        }
     }
-    if (!ProgramStarter()(Qs(updater.UpdateFileName()), {}, QDir::currentPath())) {
-        // Nothing is installed: the composer stays open with its message,
-        // and the start's check does not offer this installer again
-        // without a word.
-        busy_ = false;
-        Shielded([&] {
-            TIniFile(data_.SettingsFile()).WriteString("PREFERENCE", kUpdateNotStartedKey, updater.Sha256());
-        });
-        ShowError(tr("The installer %1 could not be started, so the update is not installed. The composer stays "
-                     "open.")
-                      .arg(Qs(updater.UpdateFileName()))
-                      .toStdString());
-        return;
-    }
-    Shielded([this] { TIniFile(data_.SettingsFile()).DeleteKey("PREFERENCE", kUpdateNotStartedKey); });
-    closing_ = true;
-    FormClose();
-    QTimer::singleShot(0, this, winkit::Guarded([this] { close(); }));
+    // Nothing is installed: the composer stays open with its message, free
+    // again, and the start's check does not offer this installer again
+    // without a word.
+    Shielded([&] { TIniFile(data_.SettingsFile()).WriteString("PREFERENCE", kUpdateNotStartedKey, updater.Sha256()); });
+    ShowError(tr("The installer %1 could not be started, so the update is not installed. The composer stays "
+                 "open.")
+                  .arg(Qs(updater.UpdateFileName()))
+                  .toStdString());
 }
 
 bool TMainForm1::SiblingProgramsClosed() {

@@ -112,16 +112,12 @@ void TMainForm1::SelectSignSize(int index) {
         RebuildSignSizeMenu();
         return;
     }
+    // Busy from the close question to the end of the change.
+    const winkit::TBusyScope busy(busy_);
     if (!FormCloseQuery(TSaveBefore::NewMessage)) {
         RebuildSignSizeMenu();
         return;
     }
-    // The close question made the window busy: it is free again however
-    // the change ends.
-    struct TFreeAtEnd {
-        bool& busy;
-        ~TFreeAtEnd() { busy = false; }
-    } freeAtEnd{busy_};
     SetMessageChanged(false);
     {
         TIniFile ini(data_.SettingsFile());
@@ -231,7 +227,7 @@ void TMainForm1::OpenCommandLineFile(const std::string& path) {
 QStringList TMainForm1::TakeHandOver(const QStringList& request) {
     // A composer that is closing would drop the request: the later start
     // says so.
-    if (closing_ || closeAsked_ || closeAfterSend_ || programDataStatus_ <= 0) return request;
+    if (closing_.Held() || closed_ || closeAsked_ || closeAfterSend_ || programDataStatus_ <= 0) return request;
     // Nothing but the login is taken before it is answered; a login that
     // is refused would end the composer with the request.
     if (LoginPending()) return QStringList{kHandOverWaitsForLogin} + request;
@@ -253,7 +249,7 @@ bool TMainForm1::FreeForStartWork() const {
 }
 
 bool TMainForm1::FreeForClose() const {
-    return !busy_ && timerWorkEnabled_ && !sendRunning_ && winkit::TWindowWait::Running(*this) == nullptr &&
+    return !busy_.Held() && timerWorkEnabled_ && !sendRunning_.Held() && winkit::TWindowWait::Running(*this) == nullptr &&
            !ModalRunning() &&
            QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr &&
            !frameCommands_->Playing();
@@ -358,11 +354,10 @@ void TMainForm1::Open1Click() {
     timerWorkEnabled_ = false;
     struct TRestore {
         TMainForm1* form;
-        ~TRestore() {
-            form->timerWorkEnabled_ = true;
-            form->busy_ = false;
-        }
+        ~TRestore() { form->timerWorkEnabled_ = true; }
     } restore{this};
+    // Busy from the close question to the end of the open.
+    const winkit::TBusyScope busy(busy_);
     if (!FormCloseQuery(TSaveBefore::OpeningAnother)) return;
     // The dialog keeps the name last chosen in it; at first it offers the
     // file last opened.
@@ -382,7 +377,6 @@ void TMainForm1::Open1Click() {
         SavePreferenceSettings(ini, data_.prefs, QDir::currentPath().toStdString(), g.HeightPixels(), g.width,
                                g.colorMode, g.sevenRow, g.yellowMono);
     }
-    busy_ = true;
     if (!AdoptFileGeometry(path)) return;
     StartNewMessage();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -560,12 +554,7 @@ void TMainForm1::SyncFrameControlsShowingProgress(const QString& text) {
     // The window takes no command meanwhile, and a close waits for the
     // end; the progress window is painted on screen as it shows and at
     // each step, with no input of the operator taken.
-    struct TBusy {
-        bool& busy;
-        const bool was;
-        ~TBusy() { busy = was; }
-    } keepBusy{busy_, busy_};
-    busy_ = true;
+    const winkit::TBusyScope busy(busy_);
     TProgressForm* progress = &MediaMenu().ProgressForm();
     const winkit::TWindowWait wait(*this, text, {progress}, [this] {
         CloseAfterWait(tr("The composer closes when the message has been laid out."));
@@ -594,20 +583,16 @@ bool TMainForm1::FormCloseQuery(TSaveBefore before) {
         ReportMessage(LoadResStd(sStopPreviewEsc), LoadResStd(sWarning), TReportIcon::Warning);
         return false;
     }
-    busy_ = true;
-    if (!SaveChangesFirst(before)) {
-        busy_ = false;
-        return false;
-    }
-    return true;
+    const winkit::TBusyScope busy(busy_);
+    return SaveChangesFirst(before);
 }
 
 void TMainForm1::AskToClose() {
-    if (closing_) return;
+    if (closing_.Held() || closed_) return;
     closeAfterSend_ = true;
     // The close waits for the send, a box, a dialog or a preview: the
     // status line says so until it comes.
-    if (sendRunning_) {
+    if (sendRunning_.Held()) {
         statusBar()->showMessage(tr("The composer closes when the send has ended."));
         CloseIdleLibraryWindow();
     } else if (!waitCloseText_.isEmpty() && winkit::TWindowWait::Running(*this) != nullptr)
@@ -631,14 +616,15 @@ void TMainForm1::CloseIdleLibraryWindow() {
 }
 
 void TMainForm1::closeEvent(QCloseEvent* event) {
-    if (closing_) {
+    if (closing_.Held()) {
+        closed_ = true;
         event->accept();
         Q_EMIT Closed();
         return;
     }
     // The library serves the signs from inside this window's command: the
     // window closes once that send has ended.
-    if (sendRunning_) {
+    if (sendRunning_.Held()) {
         closeAfterSend_ = true;
         statusBar()->showMessage(tr("The composer closes when the send has ended."));
         event->ignore();
@@ -655,7 +641,7 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
         chooser->hide();
     }
     bool allowed = false;
-    const bool wasBusy = busy_;
+    const winkit::TBusyScope busy(busy_);
     closeAsked_ = true;
     Guarded([this, &allowed] { allowed = programDataStatus_ <= 0 || FormCloseQuery(); });
     closeAsked_ = false;
@@ -664,19 +650,19 @@ void TMainForm1::closeEvent(QCloseEvent* event) {
         // line no longer says it comes.
         statusBar()->clearMessage();
         if (chooser) chooser->show();
-        busy_ = wasBusy;
         event->ignore();
         return;
     }
-    closing_ = true;
+    const winkit::TBusyScope closing(closing_);
     Guarded([this] { FormClose(); });
+    closed_ = true;
     event->accept();
     Q_EMIT Closed();
 }
 
 void TMainForm1::FormClose() {
     if (formatCommands_ != nullptr) formatCommands_->BFramePropertyForm().hide();
-    busy_ = true;
+    const winkit::TBusyScope busy(busy_);
     if (programDataStatus_ <= 0) return;
     SaveSendingState();
     TIniFile ini(data_.SettingsFile());

@@ -50,6 +50,7 @@
 #include "composer/signdialogs/sign_menu.h"
 #include "composer/app/main_form.h"
 #include "composer/app/main_form_send.h"
+#include "winkit/window_wait.h"
 #include "composer/app/main_form_send_private.h"
 #include "composer/signdialogs/login_form.h"
 #include "composer/signdialogs/more_hotkeys_form.h"
@@ -91,13 +92,6 @@ std::string NotSentLogText(const std::vector<int32_t>& failed) {
     for (int32_t id : failed) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
     return (failed.size() == 1 ? "Message not sent to sign ID " : "Message not sent to sign IDs ") + ids;
 }
-
-// Sets a flag for the life of a scope.
-struct TFlagScope {
-    bool& flag;
-    explicit TFlagScope(bool& f) : flag(f) { flag = true; }
-    ~TFlagScope() { flag = false; }
-};
 
 }  // namespace
 
@@ -403,7 +397,7 @@ bool TMainForm1::SendCurrentMessage(const std::string& sentName) {
         return false;
     }
     const std::string fileName = IncludeTrailingPathDelimiter(own.path().toStdString()) + sentName;
-    TFlagScope busy(busy_);
+    const winkit::TBusyScope busy(busy_);
     MessageDocument().PurgeUnused();
     const std::vector<std::string> missing = MissingMessageFiles();
     if (!missing.empty()) {
@@ -480,7 +474,7 @@ void TMainForm1::ShowSendFailure(const std::string& text) {
 }
 
 bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
-    TFlagScope busy(busy_);
+    const winkit::TBusyScope busy(busy_);
     if (fileName.empty() || RefuseMissingKeyFile(fileName, fileName + LoadResStd(sNotExist))) return false;
     const TSend& link = *data_.sendLink;
     const std::string linkError = LinkCheckText(link.useModem, link.telephone, link.useInternet,
@@ -653,19 +647,16 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
                                 const std::string& commandFile) {
     backLogoTimer_->stop();
     // However the turns end (a settings file that cannot be written
-    // raises), the window takes commands again and the back logos move.
+    // raises), the back logos move again.
     struct TAfterTurns {
         TMainForm1& form;
-        ~TAfterTurns() {
-            form.setEnabled(true);
-            form.backLogoTimer_->start();
-        }
+        ~TAfterTurns() { form.backLogoTimer_->start(); }
     } after{*this};
     const std::vector<int32_t> ids = SignIds();
     bool allSent = true;
     // A close asked for while the library serves the signs waits for the
     // end of the send (the main timer closes the window then).
-    TFlagScope sending(sendRunning_);
+    const winkit::TBusyScope sending(sendRunning_);
     struct TKind {
         int32_t& kind;
         ~TKind() { kind = -1; }
@@ -673,13 +664,17 @@ bool TMainForm1::ServeEverySign(int32_t kind, const std::string& path, bool& ser
     sendKind_ = commandFile.empty() ? kind : taSendFile;
     for (int32_t id : ids) {
         ProgramData().CurrentSignId = static_cast<uint16_t>(id);
-        setEnabled(false);
+        // The window takes no command while the library serves a sign; the
+        // windows it owns (a dialog that asked for the send) are given back
+        // as they were with it.
+        const winkit::TWindowWait wait(*this, tr("the send"), {}, [this] {
+            CloseAfterWait(tr("The composer closes when the send has ended."));
+        });
         WriteTransferSettings(id);
         const bool sent =
             (commandFile.empty() ? SendQelFile(kind, path) : SendQelFileWithCommand(path, commandFile)) == 1;
         if (!sent && failed != nullptr) failed->push_back(id);
         allSent = sent && allSent;
-        setEnabled(true);
     }
     served = !ids.empty();
     return allSent;

@@ -54,4 +54,4 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
     return winkit::RunFileDialog(parent, request);
 }
 
-void InstallMessageBoxes(QWidget* parent) { winkit::InstallMessageBoxes(parent, winkit::TBoxOwner::ActiveWindow); }
+void InstallMessageBoxes(QWidget* parent) { winkit::InstallMessageBoxes(parent); }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!QApplication::instance()) app_ = std::make_unique<winkit::TGuardedApplication>(argc_, argv_);
+        // As the program's start does.
+        winkit::InstallModalWatcher();
     }
     void TearDown() override { app_.reset(); }
 

@@ -563,6 +563,10 @@ Relancez une fois qu&apos;il sera fermé.</translation>
             <translation>la mise à jour</translation>
         </message>
         <message>
+            <source>the send</source>
+            <translation>l&apos;envoi</translation>
+        </message>
+        <message>
             <source>The message cannot be sent: no working folder can be made in %1.</source>
             <translation>Le message ne peut pas être envoyé : aucun dossier de travail ne peut être créé dans %1.</translation>
         </message>

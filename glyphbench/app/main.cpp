@@ -9,6 +9,7 @@
 #include "glyphbench/font_document.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/usage_text.h"
 
 namespace {
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     // An error that leaves a command or a timer is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);
+    // Every modal window of the program shows in front of its windows that
+    // stay on top.
+    winkit::InstallModalWatcher();
     QApplication::setApplicationName(gb::kFontEditorTitle);
     std::unique_ptr<gb::TMainForm> form;
     gm::InstallMessageBoxes(nullptr);

@@ -8,6 +8,7 @@
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/usage_text.h"
 
 namespace {
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     // An error that leaves a command or a timer is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);
+    // Every modal window of the program shows in front of its windows that
+    // stay on top.
+    winkit::InstallModalWatcher();
     QApplication::setApplicationName("Nuvix Graphic Creator");
     std::unique_ptr<TMainForm> form;
     // Messages of the start (no colour mode, no stamp file) in boxes too.

@@ -13,7 +13,6 @@ void SetFileNameHook(TFileNameHook hook) { g_fileNameHook = std::move(hook); }
 
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
                        const QString& name, const QString& filter, const QString& defaultSuffix) {
-    const winkit::TStepAside aside;
     if (g_fileNameHook) return g_fileNameHook(kind, folder, name, filter);
     winkit::TFileRequest request(caption, folder, filter, defaultSuffix);
     request.save = kind == TFileDialogKind::Save;
@@ -24,6 +23,6 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
     return winkit::RunFileDialog(parent, request);
 }
 
-void InstallMessageBoxes(QWidget* parent) { winkit::InstallMessageBoxes(parent, winkit::TBoxOwner::InFrontOfAll); }
+void InstallMessageBoxes(QWidget* parent) { winkit::InstallMessageBoxes(parent); }
 
 }  // namespace gm

@@ -30,7 +30,6 @@ QString QtFileFilter(const QString& filter) {
 
 QString ToolChooseOpenFile(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                            const QString& defaultSuffix) {
-    const winkit::TStepAside aside;
     if (g_openFileHook) return g_openFileHook(folder, filter);
     return winkit::RunFileDialog(parent, winkit::TFileRequest(caption, folder, QtFileFilter(filter), defaultSuffix));
 }
@@ -38,7 +37,6 @@ QString ToolChooseOpenFile(QWidget* parent, const QString& caption, const QStrin
 void SetToolColourHook(TToolColourHook hook) { g_colourHook = std::move(hook); }
 
 bool ToolChooseColour(QWidget* parent, TColor& colour) {
-    const winkit::TStepAside aside;
     if (g_colourHook) return g_colourHook(colour);
     const QColor chosen = QColorDialog::getColor(QColor(Color32(colour)), parent);
     if (!chosen.isValid()) return false;
@@ -48,9 +46,6 @@ bool ToolChooseColour(QWidget* parent, TColor& colour) {
 
 void SetToolModalHook(TToolModalHook hook) { winkit::SetModalHook(std::move(hook)); }
 
-int ToolExecModal(QDialog& dialog) {
-    const winkit::TStepAside aside;
-    return winkit::ExecModal(dialog);
-}
+int ToolExecModal(QDialog& dialog) { return winkit::ExecModal(dialog); }
 
 }  // namespace gm

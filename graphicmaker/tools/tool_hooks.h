@@ -31,8 +31,9 @@ bool ToolChooseColour(QWidget* parent, TColor& colour);
 
 // The program's boxes: every dialog, file chooser and colour chooser of the
 // tools and of the main window, and the core's message boxes, show in
-// front of everything the program shows. While one shows, the windows that
-// stay on top (Animate, Rotate) step aside (winkit::TStepAside).
+// front of everything the program shows: while one shows, the windows that
+// stay on top (Animate, Rotate) step aside (the program's modal watcher,
+// winkit/modal_watcher.h).
 //
 // Runs a dialog modally: exec(), or the hook (the program's one modal
 // hook, which the main window's dialogs go through too).

@@ -15,9 +15,13 @@
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/forms/my_message_box.h"
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 
 int main(int argc, char* argv[]) {
     winkit::TGuardedApplication app(argc, argv);
+    // Every modal window of the program shows in front of its windows that
+    // stay on top.
+    winkit::InstallModalWatcher();
     if (argc < 3) return 2;
     const QString schedule = QString::fromUtf8(argv[2]);
     SetSchedulerFileNameHook([schedule](TSchedulerFileDialog, const QString&, const QString&) { return schedule; });

@@ -20,10 +20,14 @@
 
 #include "base/report.h"
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 #include "winkit/message_boxes.h"
 
 int main(int argc, char* argv[]) {
     winkit::TGuardedApplication app(argc, argv);
+    // Every modal window of the program shows in front of its windows that
+    // stay on top.
+    winkit::InstallModalWatcher();
     std::list<QTranslator> french;
     std::string kind;
     int at = 1;
@@ -43,7 +47,7 @@ int main(int argc, char* argv[]) {
     }
     const std::string title = argv[at], text = argv[at + 1];
     if (kind.empty()) {
-        winkit::InstallMessageBoxes(nullptr, winkit::TBoxOwner::Given);
+        winkit::InstallMessageBoxes(nullptr);
         ReportMessage(text, title, TReportIcon::Information);
         return 0;
     }

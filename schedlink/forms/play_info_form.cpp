@@ -47,13 +47,15 @@ void TPlayInfoForm::UpdateLabels(const TPlayInfo& info) {
 }
 
 void TPlayInfoForm::TimerTimer() {
-    if (busy_ || linkLost_ || !requests_) return;
-    busy_ = true;
+    if (busy_.Held() || linkLost_ || !requests_) return;
     // The window takes no command while it waits for the answer.
     bool answered = false;
-    const bool asked = RunDialogTimerWork(
-        *this, [this, &answered] { answered = requests_->Transfer().Connected() && requests_->RequestPlayInfo(); });
-    busy_ = false;
+    bool asked = false;
+    {
+        const winkit::TBusyScope busy(busy_);
+        asked = RunDialogTimerWork(
+            *this, [this, &answered] { answered = requests_->Transfer().Connected() && requests_->RequestPlayInfo(); });
+    }
     if (!asked) return;
     if (answered) {
         if (unanswered_) setWindowTitle(SignDialogText(kTitle));
@@ -85,7 +87,6 @@ bool TPlayInfoForm::Execute(TSendFilesContext& context) {
     if (!t) return false;
     TSignRequests requests(*t);
     requests_ = &requests;
-    busy_ = false;
     Timer->start();
     winkit::ExecModal(*this);
     Timer->stop();

@@ -8,6 +8,7 @@
 
 #include "transfer/send_files.h"
 #include "transfer/sign_requests.h"
+#include "winkit/window_wait.h"
 
 class TPlayInfoForm : public QDialog {
 public:
@@ -27,7 +28,7 @@ public:
 
 private:
     TSignRequests* requests_ = nullptr;
-    bool busy_ = false;
+    winkit::TBusyMark busy_;
     bool linkLost_ = false;
     // The last question went unanswered while the link was up.
     bool unanswered_ = false;

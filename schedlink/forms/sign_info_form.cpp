@@ -31,12 +31,9 @@ void TSignInfoForm::ShowStatus(const TDataTransfer& t) {
 }
 
 void TSignInfoForm::Timer1Timer() {
-    if (busy_ || !transfer_) return;
-    busy_ = true;
-    if (!transfer_->Connected()) {
-        busy_ = false;
-        return;
-    }
+    if (busy_.Held() || !transfer_) return;
+    const winkit::TBusyScope busy(busy_);
+    if (!transfer_->Connected()) return;
     // The window takes no command while it waits for the answer.
     RunDialogTimerWork(*this, [this] {
         // The shared engine has no answer parser of its own: the status
@@ -46,14 +43,12 @@ void TSignInfoForm::Timer1Timer() {
         if (transfer_->Local) transfer_->PollMailbox("SignResponce");
     });
     ShowStatus(*transfer_);
-    busy_ = false;
 }
 
 void TSignInfoForm::Execute(TDataTransfer& transfer) {
     transfer_ = &transfer;
     transfer.Connect();
     if (transfer.Connected()) {
-        busy_ = false;
         Timer1->start();
         winkit::ExecModal(*this);
         Timer1->stop();

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "transfer/data_transfer.h"
+#include "winkit/window_wait.h"
 
 class TSignInfoForm : public QDialog {
 public:
@@ -22,5 +23,5 @@ public:
 
 private:
     TDataTransfer* transfer_ = nullptr;
-    bool busy_ = false;
+    winkit::TBusyMark busy_;
 };

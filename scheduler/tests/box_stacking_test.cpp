@@ -25,14 +25,14 @@ TEST_F(SchedulerBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrSho
     // The boxes as the program installs them.
     form->MessageBox().Install();
     TSchedulerTransferUi& ui = form->TransferUi();
-    std::vector<winkit_test::TBoxRoad> roads = winkit_test::CoreBoxRoads();
+    std::vector<winkit_test::TBoxRoad> roads = winkit_test::EveryBoxRoad();
     roads.push_back({"transfer message", [&ui] { ui.ShowMessage("The sign did not answer.", "ERROR"); }});
     roads.push_back({"transfer question", [&ui] { ui.Execute("Do you want to try again?", "Confirm", 4); }});
     // The scheduler's box waits through the dialogs' modal run: it shows.
     SetModalDialogHook(winkit_test::ShowThenCancel);
     {
         winkit_test::TBoxesOverWindows walk(
-            roads, [](const QWidget& w) { return qobject_cast<const QMessageBox*>(&w) || w.inherits("TMyMessageBox"); });
+            roads, [](const QWidget& w) { return winkit_test::IsDesktopBox(w) || w.inherits("TMyMessageBox"); });
         // The transfer's windows, each as a send shows it.
         ui.ShowConnectInfo("Connecting to the sign...", &form->Transfer());
         QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "winkit/guarded_application.h"
+#include "winkit/modal_watcher.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,8 @@ public:
         ::setenv("SIGN_REGISTRY_FILE", store.c_str(), 1);
         store_ = store;
         if (!QApplication::instance()) app_ = std::make_unique<winkit::TGuardedApplication>(argc_, argv_);
+        // As the program's start does.
+        winkit::InstallModalWatcher();
     }
     void TearDown() override {
         app_.reset();

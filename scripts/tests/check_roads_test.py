@@ -98,6 +98,17 @@ bool TScheduleEditForm::Unsaved() const { return doc_.Modified == true; }""", "c
 void TScheduleEditForm::MarkModified() { doc_.Modified = true; }
 """, None),
     # wait
+    # A busy mark kept in a flag, not a scope.
+    ("composer/app/busy_form.h", """
+class TBusyForm {
+    bool ready_ = true, closing_ = false;  // <-
+};""", "wait"),
+    ("composer/app/busy_scope_form.h", """
+class TBusyScopeForm {
+    winkit::TBusyMark busy_;
+    bool Busy() const { return busy_.Held(); }
+    bool OpenFile() { const winkit::TBusyScope busy(busy_); return true; }
+};""", None),
     ("composer/app/fetch.cpp", """
 void TUpdater::Fetch() {
     QEventLoop loop;  // <-
@@ -213,10 +224,23 @@ void Warn(QWidget* w) { QMessageBox::warning(w, "a", "b"); }  // <-
     ("schedlink/forms/choose.cpp", """
 QString Choose(QWidget* w) { return QFileDialog::getSaveFileName(w, "Save", QString(), "*.x"); }  // <-
 """, "box"),
+    # A window may stay on top: the modal watcher puts every modal window
+    # in front of it. A program's start must install the watcher.
     ("graphicmaker/app/float_form.cpp", """
 TFloatForm::TFloatForm(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);  // <-
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+}""", None),
+    ("scheduler/main.cpp", """
+int main(int argc, char** argv) {
+    winkit::TGuardedApplication app(argc, argv);  // <-
+    return Run(app);
 }""", "box"),
+    ("glyphbench/app/main.cpp", """
+int main(int argc, char** argv) {
+    winkit::TGuardedApplication app(argc, argv);
+    winkit::InstallModalWatcher();
+    return Run(app);
+}""", None),
     ("schedlink/windows/lower.cpp", """
 void Lower(QWidget* w) {
     if (!w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
@@ -308,7 +332,8 @@ void TMainForm1::WriteFrameList(QFile& file) {
 void TFloatForm::Later(QWidget* w) {
     QTimer::singleShot(0, this, [w] {
         if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
-        w->setWindowFlags(w->windowFlags() | Qt::WindowStaysOnTopHint);  // <-
+        w->setWindowFlags(w->windowFlags() | Qt::WindowStaysOnTopHint);
+        winkit::Connect(w, &QWidget::destroyed, [] { QMessageBox::warning(nullptr, "a", "b"); });  // <-
     });
 }""", "box"),
     ("composer/app/aliased_box.cpp", """

@@ -18,7 +18,7 @@ TEST(ViewerBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWor
     const TProgramData saved = ProgramData();
     // The boxes as the program installs them; without parameters the
     // viewer shows its usage and ends, its windows made.
-    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::InFrontOfAll);
+    winkit::InstallReportBoxes(nullptr);
     {
         winkit_test::TBoxesOverWindows walk({winkit_test::CoreBoxRoads().front()});
         TSignviewerForm form({}, std::string(SIGN_FONT_DIR) + "/");

@@ -357,7 +357,7 @@ TEST_F(SignviewerTest, AWrongPictureFileIsToldInTheLanguageOfTheProgramFolder) {
     temp.Write("ARROW.CX4", std::vector<uint8_t>(64, 'x'));
 
     TSignviewerForm form(QStringList{QString::fromStdString(message)}, folder, settings.Path());
-    winkit::InstallReportBoxes(nullptr, winkit::TBoxOwner::Given);
+    winkit::InstallReportBoxes(nullptr);
     std::vector<std::string> seen;
     bool shot = false;
     QTimer poll;

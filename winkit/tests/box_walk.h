@@ -3,13 +3,19 @@
 // as it shows (whatever command showed it), against a box of its own work:
 // while the window is shown, a message and a question go through the
 // program's box road (the core's report and question handlers as the
-// program installs them), and each box must show in front of the window:
-// its parent is that window (or a window in front of it), or the window
-// stepped aside (hidden, or no longer on top) before the box showed.
+// program installs them) and the desktop's file, colour and font choosers
+// open, and each must show in front of the window and take input: its
+// parent (or its parent on the desktop, which the modal watcher gives it)
+// is that window or a window in front of it, or the window stepped aside
+// (hidden, or no longer on top) once the box showed.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QWindow>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,19 +39,37 @@
 
 namespace winkit_test {
 
+// A modal window of the desktop's kinds: a message box, a file, colour or
+// font chooser.
+inline bool IsDesktopBox(const QWidget& w) {
+    return qobject_cast<const QMessageBox*>(&w) || qobject_cast<const QColorDialog*>(&w) ||
+           qobject_cast<const QFontDialog*>(&w) || qobject_cast<const QFileDialog*>(&w);
+}
+
 // A window that stays on top of the program's others, or shows running work.
 inline bool StaysOnTopOrShowsWork(const QWidget& w) {
-    if (!w.isWindow() || qobject_cast<const QMessageBox*>(&w)) return false;
+    if (!w.isWindow() || IsDesktopBox(w)) return false;
     const Qt::WindowType type = w.windowType();
     if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) return false;
     return w.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || dynamic_cast<const winkit::TWorkDialog*>(&w);
 }
 
+// The window a window belongs to on the desktop (its transient parent),
+// or null.
+inline const QWidget* DesktopOwner(const QWidget* w) {
+    if (!w || !w->isWindow() || !w->windowHandle() || !w->windowHandle()->transientParent()) return nullptr;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == w->windowHandle()->transientParent()) return top;
+    return nullptr;
+}
+
 // Whether `front` is `window` or a window it owns (which shows in front of
-// it).
+// it), in Qt or on the desktop.
 inline bool IsOrIsOwnedBy(const QWidget* front, const QWidget* window) {
-    for (const QWidget* w = front; w; w = w->parentWidget())
+    for (const QWidget* w = front; w; w = w->parentWidget()) {
         if (w == window) return true;
+        if (const QWidget* owner = DesktopOwner(w); owner && owner != w && IsOrIsOwnedBy(owner, window)) return true;
+    }
     return false;
 }
 
@@ -61,6 +85,28 @@ struct TBoxRoad {
 inline std::vector<TBoxRoad> CoreBoxRoads() {
     return {{"message", [] { ReportMessage("The work could not be ended.", "ERROR", TReportIcon::Error); }},
             {"question", [] { AskQuestion("Do you want to try again?", "Confirm", TReportButtons::YesNo); }}};
+}
+
+// The desktop's choosers, opened by a command of the window that is active
+// (whatever window it gives them: the modal watcher puts them in front).
+inline std::vector<TBoxRoad> ChooserRoads() {
+    return {{"colour chooser", [] { QColorDialog::getColor(Qt::red, QApplication::activeWindow()); }},
+            {"font chooser",
+             [] {
+                 bool ok = false;
+                 QFontDialog::getFont(&ok, QFont(), QApplication::activeWindow());
+             }},
+            {"file chooser", [] {
+                 QFileDialog dialog(QApplication::activeWindow(), "Open");
+                 dialog.exec();
+             }}};
+}
+
+// Every modal window the walk raises: the core's boxes and the choosers.
+inline std::vector<TBoxRoad> EveryBoxRoad() {
+    std::vector<TBoxRoad> roads = CoreBoxRoads();
+    for (TBoxRoad& road : ChooserRoads()) roads.push_back(std::move(road));
+    return roads;
 }
 
 // What the boxes of one road raised over one window showed: "" when they
@@ -81,7 +127,7 @@ struct TBoxOverWindow {
 class TBoxesOverWindows : public QObject {
 public:
     using TIsBox = std::function<bool(const QWidget&)>;
-    explicit TBoxesOverWindows(std::vector<TBoxRoad> roads = CoreBoxRoads(), TIsBox isBox = {})
+    explicit TBoxesOverWindows(std::vector<TBoxRoad> roads = EveryBoxRoad(), TIsBox isBox = {})
         : roads_(std::move(roads)), isBox_(std::move(isBox)) {
         qApp->installEventFilter(this);
     }
@@ -150,7 +196,7 @@ private:
     }
 
     bool IsBox(const QWidget& w) const {
-        return isBox_ ? isBox_(w) : qobject_cast<const QMessageBox*>(&w) != nullptr;
+        return isBox_ ? isBox_(w) : IsDesktopBox(w);
     }
 
     bool Met(const QWidget* w) const { return met.count(ClassOf(w) + " by " + roads_.front().name) != 0; }
@@ -174,29 +220,17 @@ private:
     void BoxShown(QWidget* box) {
         if (box->property("winkitBoxWalkSeen").toBool()) return;
         box->setProperty("winkitBoxWalkSeen", true);
-        if (!raising_) WorkBoxShown(box);
-        if (raising_) {
-            TBoxOverWindow& seen = met[raisingKey_];
-            ++seen.boxes;
-            QWidget* parent = box->parentWidget();
-            // A window steps aside by hiding, or by no longer staying on top.
-            const bool steppedAside = !raising_->isVisible() ||
-                                      (raisingOnTop_ && !raising_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-            // A box that waits and stays on top itself shows in front of the
-            // windows shown before it.
-            const bool onTopAndWaits =
-                box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isModal();
-            const bool inFront = steppedAside || onTopAndWaits || IsOrIsOwnedBy(parent, raising_);
-            if (!inFront && seen.fault.isEmpty())
-                seen.fault = QStringLiteral("a box over %1 while %2 is shown")
-                                 .arg(parent ? ClassOf(parent) : QStringLiteral("no window"), seen.window);
-        }
-        // Answered once its own loop runs.
+        // Looked at and answered once its own loop runs: the program's
+        // watcher has placed it then.
         QPointer<QWidget> shown(box);
         QMetaObject::invokeMethod(
             box,
-            [shown] {
+            [this, shown] {
                 if (!shown) return;
+                if (raising_)
+                    RaisedBoxShown(shown);
+                else
+                    WorkBoxShown(shown);
                 if (auto* message = qobject_cast<QMessageBox*>(shown.data())) {
                     if (QAbstractButton* no = message->button(QMessageBox::No))
                         no->click();
@@ -213,6 +247,25 @@ private:
             Qt::QueuedConnection);
     }
 
+    // A box raised over the window: in front of it and taking input.
+    void RaisedBoxShown(QWidget* box) {
+        TBoxOverWindow& seen = met[raisingKey_];
+        ++seen.boxes;
+        QWidget* parent = box->parentWidget();
+        // A window steps aside by hiding, or by no longer staying on top.
+        const bool steppedAside = !raising_->isVisible() ||
+                                  (raisingOnTop_ && !raising_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        // A box that waits and stays on top itself shows in front of the
+        // windows shown before it.
+        const bool onTopAndWaits = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isModal();
+        const bool inFront = steppedAside || onTopAndWaits || IsOrIsOwnedBy(box, raising_);
+        if (!inFront && seen.fault.isEmpty())
+            seen.fault = QStringLiteral("a box over %1 while %2 is shown")
+                             .arg(parent ? ClassOf(parent) : QStringLiteral("no window"), seen.window);
+        if (!box->isEnabled() && seen.fault.isEmpty())
+            seen.fault = QStringLiteral("a box that takes no input while %1 is shown").arg(seen.window);
+    }
+
     // A box of the work shows in front of each window that stays on top or
     // shows work: its parent is that window (or one in front of it), or it
     // stays on top and waits itself.
@@ -225,10 +278,11 @@ private:
         for (QWidget* w : QApplication::allWidgets()) {
             if (w == box || !w->isWindow() || IsBox(*w) || !w->isVisible() || !StaysOnTopOrShowsWork(*w)) continue;
             seen.window += (seen.window.isEmpty() ? "" : ", ") + ClassOf(w);
-            if (!onTopAndWaits && !IsOrIsOwnedBy(parent, w) && seen.fault.isEmpty())
+            if (!onTopAndWaits && !IsOrIsOwnedBy(box, w) && seen.fault.isEmpty())
                 seen.fault = QStringLiteral("a box over %1 while %2 is shown")
                                  .arg(parent ? ClassOf(parent) : QStringLiteral("no window"), ClassOf(w));
         }
+        if (!box->isEnabled() && seen.fault.isEmpty()) seen.fault = QStringLiteral("a box that takes no input");
         workBoxes.push_back(seen);
     }
 

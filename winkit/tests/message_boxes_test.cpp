@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(MessageBoxes, MessagesShowWithTheirIconAndCaption) {
-    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    winkit::InstallMessageBoxes(owner_.get());
     const std::pair<TReportIcon, QMessageBox::Icon> cases[] = {
         {TReportIcon::Information, QMessageBox::Information},
         {TReportIcon::Warning, QMessageBox::Warning},
@@ -74,7 +74,7 @@ TEST_F(MessageBoxes, MessagesShowWithTheirIconAndCaption) {
 }
 
 TEST_F(MessageBoxes, QuestionsShowTheirButtonsAndGiveTheAnswer) {
-    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    winkit::InstallMessageBoxes(owner_.get());
     const auto yesNo = QMessageBox::Yes | QMessageBox::No;
     const auto yesNoCancel = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     const auto okCancel = QMessageBox::Ok | QMessageBox::Cancel;
@@ -105,7 +105,7 @@ TEST_F(MessageBoxes, QuestionsShowTheirButtonsAndGiveTheAnswer) {
 }
 
 TEST_F(MessageBoxes, ReportBoxesLeaveQuestionsUnasked) {
-    winkit::InstallReportBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    winkit::InstallReportBoxes(owner_.get());
     AnswerNextBox(QMessageBox::Ok);
     ReportMessage("Not found", "Preview", TReportIcon::Warning);
     EXPECT_EQ(seen_.icon, QMessageBox::Warning);
@@ -115,17 +115,15 @@ TEST_F(MessageBoxes, ReportBoxesLeaveQuestionsUnasked) {
 }
 
 TEST_F(MessageBoxes, OverTheActiveDialogOrTheOwner) {
-    for (winkit::TBoxOwner owner : {winkit::TBoxOwner::Given, winkit::TBoxOwner::ActiveWindow}) {
-        winkit::InstallMessageBoxes(owner_.get(), owner);
-        QDialog dialog;
-        OnNextModal([&](QWidget*) {
-            AnswerNextBox(QMessageBox::Ok);
-            ReportMessage("Sent", "Send", TReportIcon::Information);
-            dialog.accept();
-        });
-        dialog.exec();
-        EXPECT_EQ(seen_.parent, owner == winkit::TBoxOwner::Given ? owner_.get() : &dialog);
-    }
+    winkit::InstallMessageBoxes(owner_.get());
+    QDialog dialog;
+    OnNextModal([&](QWidget*) {
+        AnswerNextBox(QMessageBox::Ok);
+        ReportMessage("Sent", "Send", TReportIcon::Information);
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(seen_.parent, &dialog);
     // With no window active, the box of the active window shows over the
     // owner.
     EXPECT_EQ(winkit::TopmostWindowOr(owner_.get()), owner_.get());
@@ -134,7 +132,7 @@ TEST_F(MessageBoxes, OverTheActiveDialogOrTheOwner) {
 // A box of the program's topmost window shows over a window that stays on
 // top (a progress window), not under it beside the active window.
 TEST_F(MessageBoxes, OverAWindowThatStaysOnTop) {
-    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::ActiveWindow);
+    winkit::InstallMessageBoxes(owner_.get());
     QWidget progress(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
     progress.show();
     AnswerNextBox(QMessageBox::Ok);
@@ -144,61 +142,8 @@ TEST_F(MessageBoxes, OverAWindowThatStaysOnTop) {
     EXPECT_EQ(winkit::TopmostWindowOr(owner_.get()), owner_.get());
 }
 
-// For a program whose own windows stay on top, every such window steps
-// aside while a box, a question or a nested box shows (it stays shown and
-// in its place), so that the box is in front of everything the program
-// shows; they stay on top again once the boxes have gone.
-TEST_F(MessageBoxes, InFrontOfAllTheWindowsThatStayOnTopStepAside) {
-    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::InFrontOfAll);
-    QWidget player(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
-    QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-    QWidget hidden(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
-    QWidget minimized(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
-    player.show();
-    tool.show();
-    minimized.showMinimized();
-    // The window the user works in keeps the keyboard after the box.
-    owner_->show();
-    owner_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(owner_.get()));
-    std::vector<bool> onTopAtTheBox, shownAtTheBox, minimizedOnTopAtTheBox;
-    auto look = [&] {
-        for (QWidget* w : {&player, &tool}) {
-            onTopAtTheBox.push_back(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-            shownAtTheBox.push_back(w->isVisible());
-        }
-        minimizedOnTopAtTheBox.push_back(minimized.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    };
-    OnNextModal([&](QWidget* modal) {
-        look();
-        // A box of a box: the windows are aside already.
-        OnNextModal([&](QWidget* inner) {
-            look();
-            qobject_cast<QMessageBox*>(inner)->button(QMessageBox::Ok)->click();
-        });
-        ReportMessage("Inner", "ERROR", TReportIcon::Error);
-        look();
-        qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
-    });
-    EXPECT_EQ(AskQuestion("Save?", "Save", TReportButtons::YesNo), TReportAnswer::No);
-    EXPECT_EQ(onTopAtTheBox, std::vector<bool>(6, false));
-    EXPECT_EQ(shownAtTheBox, std::vector<bool>(6, true));
-    EXPECT_TRUE(player.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(player.isVisible());
-    EXPECT_TRUE(tool.isVisible());
-    // A window that was not shown is left as it is.
-    EXPECT_FALSE(hidden.isVisible());
-    EXPECT_TRUE(hidden.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    // A minimized window is neither touched nor restored.
-    EXPECT_EQ(minimizedOnTopAtTheBox, std::vector<bool>(3, true));
-    EXPECT_TRUE(minimized.isMinimized());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), owner_.get());
-}
-
 TEST_F(MessageBoxes, AnOwnerThatIsGoneLeavesTheBoxWithoutParent) {
-    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    winkit::InstallMessageBoxes(owner_.get());
     owner_.reset();
     AnswerNextBox(QMessageBox::Ok);
     ReportMessage("Sent", "Send", TReportIcon::Information);
@@ -208,7 +153,7 @@ TEST_F(MessageBoxes, AnOwnerThatIsGoneLeavesTheBoxWithoutParent) {
 // A short text ("Done!") leaves the box as wide as its title bar needs
 // for the caption, for messages and questions alike.
 TEST_F(MessageBoxes, EveryBoxIsWideEnoughForItsCaption) {
-    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    winkit::InstallMessageBoxes(owner_.get());
     const struct {
         const char* text;
         const char* caption;
@@ -305,7 +250,7 @@ TEST_F(MessageBoxes, AMessageWithANameIsTranslatedByItsPatternInQuestionsToo) {
     EXPECT_EQ(winkit::TranslatedCoreText(notAFile), QString::fromUtf8("Impossible d'écrire /x : ce n'est pas un fichier"));
     EXPECT_EQ(winkit::TranslatedCoreText("/x is not a pattern of ours"), "/x is not a pattern of ours");
 
-    winkit::InstallMessageBoxes(owner_.get(), winkit::TBoxOwner::Given);
+    winkit::InstallMessageBoxes(owner_.get());
     AnswerNextBox(QMessageBox::No);
     EXPECT_EQ(AskQuestion(question, "Warning", TReportButtons::YesNoDefaultNo), TReportAnswer::No);
     EXPECT_EQ(seen_.title, "Avertissement");

@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "winkit/open_url.h"
 #include "winkit/tests/kit_application.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -40,6 +42,33 @@ TEST(OpenUrl, AnOpenerThatFindsNoBrowserIsToldAndOneThatOpensIsNot) {
         ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
         EXPECT_EQ(opened.readAll().trimmed(), QByteArray("file:///tmp/help%20page.html"));
     }
+    qputenv("PATH", oldPath);
+}
+
+// The opener's failure comes while a wait runs (a send's): it is told once
+// the wait has ended, not inside the wait's pump.
+TEST(OpenUrl, AFailureThatComesDuringAWaitIsToldWhenTheWaitHasEnded) {
+    EnsureKitApplication();
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", (bin.path() + ":" + QString::fromLocal8Bit(oldPath)).toLocal8Bit());
+    QFile opener(bin.path() + "/xdg-open");
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QWidget window;
+    bool failed = false;
+    {
+        const winkit::TWindowWait send(window, "the send");
+        ASSERT_TRUE(winkit::OpenUrl(QUrl::fromLocalFile("/tmp/help.html"), [&failed] { failed = true; }));
+        // The wait's pump runs the events until the opener's end has come.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return failed || winkit::WorksAfterWaits() > 0; }, 60000));
+        EXPECT_FALSE(failed) << "the failure was told inside the wait";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return failed; }, 60000));
+    EXPECT_EQ(winkit::WorksAfterWaits(), 0);
     qputenv("PATH", oldPath);
 }
 

@@ -5,6 +5,8 @@
 // command: every command of the window (none may be reachable: the window
 // is disabled), every shortcut, the window's timers, a second start of the
 // same command and a close (which must not close: the wait takes it).
+// Whenever the last wait has ended, every window a wait held takes input
+// again.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -34,6 +36,8 @@ struct TFindings {
     int secondWaits = 0;                 // waits started while this one ran
     bool closed = false;
     bool closeTaken = false;
+    // Windows a wait held that took no input once every wait had ended.
+    std::vector<std::string> leftDisabled;
 };
 
 // Whether the widget is part of the window (its menus included), not of
@@ -101,6 +105,15 @@ inline void ExpectNothingTaken(const TFindings& during) {
     EXPECT_EQ(during.secondWaits, 0) << "a second start began a second wait";
     EXPECT_FALSE(during.closed) << "the window closed during the wait";
     EXPECT_TRUE(during.closeTaken) << "the wait did not take the close";
+    EXPECT_TRUE(during.leftDisabled.empty()) << during.leftDisabled.front() << " takes no input after the waits";
+}
+
+// A window's name in a finding: its object name, else its title, else its
+// class.
+inline std::string WindowName(const QWidget& window) {
+    if (!window.objectName().isEmpty()) return window.objectName().toStdString();
+    if (!window.windowTitle().isEmpty()) return window.windowTitle().toStdString();
+    return window.metaObject()->className();
 }
 
 // What a try of a window needs besides the window: the dialogs shown so
@@ -176,8 +189,15 @@ public:
     int waitsStarted = 0;
 
     TWaitWalker() {
+        winkit::TWindowWait::SetEndedHook([this](QWidget*) {
+            if (winkit::TWindowWait::AnyRunning()) return;
+            for (const QPointer<QWidget>& window : held_)
+                if (window && !window->isEnabled()) during.leftDisabled.push_back(WindowName(*window));
+            held_.clear();
+        });
         winkit::TWindowWait::SetStartedHook([this](const winkit::TWindowWait& wait) {
             ++waitsStarted;
+            if (wait.Window()) held_.emplace_back(wait.Window());
             if (trying_) return;
             QPointer<QWidget> window(wait.Window());
             QMetaObject::invokeMethod(
@@ -188,7 +208,10 @@ public:
                 Qt::QueuedConnection);
         });
     }
-    ~TWaitWalker() { winkit::TWindowWait::SetStartedHook(nullptr); }
+    ~TWaitWalker() {
+        winkit::TWindowWait::SetStartedHook(nullptr);
+        winkit::TWindowWait::SetEndedHook(nullptr);
+    }
     TWaitWalker(const TWaitWalker&) = delete;
     TWaitWalker& operator=(const TWaitWalker&) = delete;
 
@@ -203,6 +226,7 @@ private:
     }
 
     bool trying_ = false;
+    std::vector<QPointer<QWidget>> held_;
 };
 
 }  // namespace wait_walk

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QWidget>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "winkit/tests/kit_application.h"
@@ -61,6 +62,57 @@ TEST(WindowWait, PumpTakesUserInputOnlyUnderAWait) {
     EXPECT_FALSE(winkit::PumpTakesUserInput());
     main.hide();
     EXPECT_TRUE(winkit::PumpTakesUserInput()) << "with no main window the work's windows take input";
+}
+
+// A dialog over a window: the window greyed by hand or by a wait of its
+// own, then a wait on the dialog (a library's send over the dialog that
+// asked for it), the waits ending in either order. Once the window takes
+// input again, so does the dialog; a dialog disabled on its own before
+// stays so.
+TEST(WindowWait, AWindowIsGivenBackAsItWasBeforeItsFirstWait) {
+    EnsureKitApplication();
+    enum class TOwner { ByHand, Waits };
+    for (const TOwner owner : {TOwner::ByHand, TOwner::Waits}) {
+        for (const bool innerFirst : {true, false}) {
+            for (const bool disabledBefore : {false, true}) {
+                SCOPED_TRACE(std::string(owner == TOwner::ByHand ? "owner greyed by hand" : "owner waits") +
+                             (innerFirst ? ", dialog's wait ends first" : ", owner's wait ends first") +
+                             (disabledBefore ? ", dialog disabled before" : ""));
+                QWidget window;
+                auto* dialog = new QWidget(&window, Qt::Dialog);
+                if (disabledBefore) dialog->setEnabled(false);
+                std::unique_ptr<winkit::TWindowWait> ownerWait;
+                if (owner == TOwner::ByHand) window.setEnabled(false);
+                else ownerWait = std::make_unique<winkit::TWindowWait>(window, "send");
+                auto first = std::make_unique<winkit::TWindowWait>(*dialog, "library");
+                auto second = std::make_unique<winkit::TWindowWait>(*dialog, "library again");
+                (innerFirst ? second : first).reset();
+                (innerFirst ? first : second).reset();
+                if (owner == TOwner::ByHand) window.setEnabled(true);
+                else ownerWait.reset();
+                EXPECT_TRUE(window.isEnabled());
+                EXPECT_EQ(dialog->isEnabled(), !disabledBefore);
+            }
+        }
+    }
+}
+
+// Each wait says when it has ended, and whether any still runs.
+TEST(WindowWait, TheEndedHookSeesEachWaitEnd) {
+    EnsureKitApplication();
+    QWidget window;
+    std::vector<bool> running;
+    winkit::TWindowWait::SetEndedHook([&](QWidget* ended) {
+        EXPECT_EQ(ended, &window);
+        running.push_back(winkit::TWindowWait::AnyRunning());
+    });
+    {
+        const winkit::TWindowWait outer(window, "outer");
+        { const winkit::TWindowWait inner(window, "inner"); }
+    }
+    winkit::TWindowWait::SetEndedHook(nullptr);
+    EXPECT_EQ(running, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(winkit::TWindowWait::AnyRunning());
 }
 
 }  // namespace

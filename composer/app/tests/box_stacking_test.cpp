@@ -14,7 +14,7 @@ TEST_F(MainFormTest, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork) 
     Start();
     // The boxes as the program installs them.
     InstallMessageBoxes(form.get());
-    std::vector<winkit_test::TBoxRoad> roads = winkit_test::CoreBoxRoads();
+    std::vector<winkit_test::TBoxRoad> roads = winkit_test::EveryBoxRoad();
     roads.push_back({"YesNoQuestion", [] { YesNoQuestion()("Clear this Date & Time?", "Query"); }});
     {
         winkit_test::TBoxesOverWindows walk(roads);

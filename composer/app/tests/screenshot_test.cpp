@@ -562,7 +562,7 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     // written under the n-th name. A question is answered Yes, and the
     // Encode Video window converts what it is given.
     auto boxesOf = [&](const std::vector<std::string>& shots, const std::function<void()>& action) {
-        winkit::InstallMessageBoxes(&form, winkit::TBoxOwner::ActiveWindow);
+        winkit::InstallMessageBoxes(&form);
         std::string seen;
         size_t shown = 0;
         bool converting = false;

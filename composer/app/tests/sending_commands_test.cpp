@@ -722,6 +722,10 @@ TEST_F(SendingTest, ADownloadedUpdateWaitsForTheOperatorToCloseTheSiblingProgram
             EXPECT_TRUE(started.empty());
             EXPECT_EQ(ours.state(), QProcess::Running);
             EXPECT_TRUE(form->isVisible());
+            // The composer is free again: a start file, a later start's
+            // request and a close are taken.
+            EXPECT_FALSE(form->Busy());
+            EXPECT_TRUE(form->FreeForClose());
         } else {
             ASSERT_EQ(started.size(), 1u) << ShownTexts();
             EXPECT_EQ(started[0], fixture.folder + "Update/setup.run");

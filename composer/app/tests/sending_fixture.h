@@ -100,6 +100,8 @@ struct TRecorder {
     TMainForm1* form = nullptr;
     std::vector<TLibraryCall> calls;
     uint8_t result = 1;
+    // What the library does during the call, besides serving the sign.
+    std::function<void()> during;
 };
 inline TRecorder* g_recorder = nullptr;
 
@@ -111,6 +113,7 @@ inline uint8_t RecordCallOf(int32_t kind, const char* path, const std::string& c
                        r.form->Busy(), Bytes(commandFile), path ? Bytes(path) : std::vector<uint8_t>()});
     // What the library's link would log while it serves this sign.
     WriteLogLine("serving");
+    if (r.during) r.during();
     return r.result;
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "composer/app/tests/sending_fixture.h"
+#include "winkit/window_wait.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -517,6 +518,39 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
         }
     }
     EXPECT_TRUE(fixture.messages.empty());
+}
+
+// The library's send waits on the window that asked for it, the Hotkeys
+// window run modally over the composer's window, which waits for the send
+// too: once a send from it has ended, the window and every button of it
+// take input again, send after send.
+TEST_F(SendingTest, TheHotkeysWindowTakesInputAgainAfterEachSendFromIt) {
+    Start();
+    const std::string file = fixture.folder + "NEWS.S8B";
+    WriteFileAtomic(file, std::vector<uint8_t>(1234, 1));
+    form->Sending().hotkeys.Get(7).fileName = file;
+    std::vector<std::string> after;
+    SetModalHook([&](QDialog& dialog) {
+        auto* window = qobject_cast<TMoreHotkeysForm*>(&dialog);
+        if (!window) return static_cast<int>(QDialog::Accepted);
+        window->show();
+        recorder.during = [window] { const winkit::TWindowWait library(*window, window->windowTitle()); };
+        for (int send = 1; send <= 2; ++send) {
+            window->onSend(7);
+            std::string state = "send " + std::to_string(send) + ":";
+            if (!window->isEnabled()) state += " window greyed";
+            for (const QPushButton* button : window->findChildren<QPushButton*>())
+                if (!button->isEnabled()) state += " " + button->objectName().toStdString() + " greyed";
+            after.push_back(state);
+        }
+        recorder.during = nullptr;
+        return static_cast<int>(QDialog::Accepted);
+    });
+    form->MoreHotkeysClick();
+    SetModalHook(nullptr);
+    EXPECT_EQ(recorder.calls.size(), 2u);
+    EXPECT_EQ(after, (std::vector<std::string>{"send 1:", "send 2:"}));
+    EXPECT_TRUE(form->isEnabled());
 }
 
 // A message open under the name the sign receives is never written over by

@@ -425,7 +425,7 @@ bool Section(const std::string& line) { return line[0] == '['; }  // <-
     # An exception matches the line's code: a comment or a string that
     # holds its text covers nothing.
     ("composer/app/main.cpp", """
-int main(int argc, char** argv) { QApplication app(argc, argv); return app.exec(); }
+int main(int argc, char** argv) { QApplication app(argc, argv); winkit::InstallModalWatcher(); return app.exec(); }
 void Later() {
     QEventLoop l; l.exec();  // app.exec() // <-
 }""", "wait"),

@@ -372,13 +372,16 @@ TEST_F(LaterStartTest, AHandOverUnderAnyWindowWaitsUntilTheWindowsWorkIsDone) {
          handed,
          "PrefForm",
          [&] {
-             inDialog = [](QDialog& dialog) {
-                 dialog.findChild<QLineEdit*>("Edit1")->setText("/prefs/folder");
+             // A message folder that exists: one that does not is refused.
+             const std::string prefsFolder = fixture.folder + "prefs";
+             QDir().mkpath(QString::fromStdString(prefsFolder));
+             inDialog = [prefsFolder](QDialog& dialog) {
+                 dialog.findChild<QLineEdit*>("Edit1")->setText(QString::fromStdString(prefsFolder));
                  dialog.findChild<QPushButton*>("Button1")->click();
                  return true;
              };
              Trigger("Preference1");
-             EXPECT_EQ(form->Data().prefs.lastMsgDir, "/prefs/folder");
+             EXPECT_EQ(form->Data().prefs.lastMsgDir, prefsFolder);
          },
          true, true},
         {"Preview All",

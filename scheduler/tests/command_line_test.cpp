@@ -266,8 +266,8 @@ TEST(CommandLine, ADamagedMessageOrCommandFileIsNotSentAndEndsWithOne) {
         std::string named;
     };
     const std::vector<Case> cases{
-        {0, pc / "PIC.S8D", whole, pc / "PIC.S8D Not a valid QEL file...\n"},
-        {0, pc / "HALF.S8D", whole, pc / "HALF.S8D Not a valid QEL file...\n"},
+        {0, pc / "PIC.S8D", whole, pc / "PIC.S8D Not a valid QEL file..."},
+        {0, pc / "HALF.S8D", whole, pc / "HALF.S8D Not a valid QEL file..."},
         {1, "", std::vector<uint8_t>(whole.begin(), whole.end() - 3), pc / "Control.cmd is damaged: nothing was sent..."},
     };
     for (const Case& c : cases) {

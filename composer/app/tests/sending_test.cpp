@@ -217,7 +217,7 @@ TEST_F(SendingTest, ASendRefusedBeforeItStartsLeavesNoEarlierStartInTheStatusLin
         const char* status;
     } cases[] = {
         {"nothing to send", [this] { Trigger("MenuItemGotoSign"); }, "  Message not sent."},
-        {"its file gone", [this] { form->SendMessageFile(fixture.folder + "GONE.S8B", false); }, "  Message not sent."},
+        {"its file gone", [this] { EXPECT_FALSE(form->SendMessageFile(fixture.folder + "GONE.S8B", false, "GONE.S8B")); }, "  Message not sent."},
         {"cannot be sent as it is", [this] { form->ShowSendFailure("The message cannot be sent:\nGONE.ANI"); },
          "  The message cannot be sent:"},
     };
@@ -318,7 +318,7 @@ TEST_F(SendingTest, ExpressSendClearsBothListsAndDefaultMessageUsesItsName) {
 
     // An express key's file of that name in the folder.
     WriteFileAtomic(fixture.folder + "__DEF__.S8B", recorder.calls[0].sent);
-    EXPECT_TRUE(form->SendMessageFile(fixture.folder + "__DEF__.S8B", true));
+    EXPECT_TRUE(form->SendMessageFile(fixture.folder + "__DEF__.S8B", true, fixture.folder + "__DEF__.S8B"));
     ASSERT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(recorder.calls[1].control, PlayListBytes({2, 239}, 1, "__DEF__.S8B"));
 }

@@ -529,7 +529,12 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
     Start("1,2");
     Trigger("English1");  // the status line's texts in English
     const std::string file = fixture.folder + "NEWS.S8B";
-    WriteFileAtomic(file, std::vector<uint8_t>(1234, 1));
+    // A whole message of 1234 bytes: the header of one without a CRC and no
+    // tables, then its frames' bytes.
+    std::vector<uint8_t> message(1234, 1);
+    const uint8_t header[] = {0x91, 0x01, 0xFD, 0, 0x50, 0, 0x10, 0, 1, 0, 0, 0};
+    std::copy(std::begin(header), std::end(header), message.begin());
+    WriteFileAtomic(file, message);
     form->Sending().hotkeys.Get(7).fileName = file;
     SetModalHook([](QDialog& dialog) {
         if (auto* window = qobject_cast<TMoreHotkeysForm*>(&dialog)) window->onSend(7);

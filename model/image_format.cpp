@@ -65,7 +65,6 @@ std::string ImageFileDamage(const std::vector<uint8_t>& file) {
             return "picture " + std::to_string(pictures) + " (" + h.name + ") is larger than its data";
         pos += kPictureHeaderSize + h.dataSize;
     }
-    if (pictures == 0) return "it holds no picture";
     return std::string();
 }
 

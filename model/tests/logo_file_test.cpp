@@ -225,7 +225,7 @@ TEST_F(LogoFileTest, SaysWhetherItReadTheFileWhole) {
         {"the last picture cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), "picture 2 is cut short"},
         {"a picture larger than its data", larger, "picture 1 (ONE) is larger than its data"},
         {"bytes after the last picture", junk, "picture 3 is cut short"},
-        {"only the header", std::vector<uint8_t>(good.begin(), good.begin() + 128), "no picture"},
+        {"only the header (a file of no picture, read whole)", std::vector<uint8_t>(good.begin(), good.begin() + 128), ""},
         {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 64), "header"},
         {"a message's bytes", {0x95, 0x01, 0, 0, 0, 0}, "not a sign picture file"},
     };

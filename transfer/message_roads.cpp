@@ -55,6 +55,8 @@ const bool kWriteRoadCarriesMessages = (SetCarriedFilesReader([](const std::stri
                                             for (const std::string& file : listed.Files)
                                                 if (!SameFile(file, path)) found.push_back(file);
                                             missing.insert(missing.end(), listed.Missing.begin(), listed.Missing.end());
+                                            return listed.Bad.empty() ? std::string()
+                                                                      : listed.Bad.front().Path + " Not a valid QEL file...";
                                         }),
                                         true);
 

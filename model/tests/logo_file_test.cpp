@@ -229,6 +229,10 @@ TEST_F(LogoFileTest, SaysWhetherItReadTheFileWhole) {
         {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 64), "header"},
         {"a message's bytes", {0x95, 0x01, 0, 0, 0, 0}, "not a sign picture file"},
     };
+    // The first logo file made looks once for the shipped error logo, with
+    // a word of its own when the program folder lacks it: made here, that
+    // word is no word of a case.
+    { ELogoFile first(""); }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NE(ImageFileDamage(c.bytes).find(c.why), std::string::npos) << ImageFileDamage(c.bytes);

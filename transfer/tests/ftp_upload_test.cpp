@@ -330,7 +330,7 @@ TEST(FtpUpload, AServerThatDoesNotRenameTakesTheFileUnderItsOwnName) {
 TEST(FtpUpload, AServerThatOnlyStoresIsRefusedWithItsReason) {
     TFtpServer server("cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NOOP,QUIT\n");
     TTempFolder local;
-    WriteFile(local / "NEWS.S8B", std::string(200000, 'f'));
+    WriteFile(local / "NEWS.S8B", WholeMessage(std::string(200000, 'f')));
     WriteFile(server.Uploaded("NEWS.S8B"), "older version");
     chmod(server.Uploaded("NEWS.S8B").c_str(), 0666);
     TRecordedUpload up;
@@ -505,7 +505,7 @@ TEST(FtpUploadFailures, ACutUploadLeavesTheOlderFileWhole) {
 // the reason is said.
 TEST(FtpUploadFailures, AServerThatRenamesNothingGetsFilesInPlaceOnlyWithoutTheList) {
     TTempFolder local;
-    WriteFile(local / "BIG.S8B", std::string(3 * 1024 * 1024, 'n'));
+    WriteFile(local / "BIG.S8B", WholeMessage(std::string(3 * 1024 * 1024, 'n')));
     const std::string list = "movie\\BIG.S8B,01.01.2024, 00:00:00\r\n";
     const struct {
         const char* what;

@@ -83,7 +83,12 @@ struct TNotCarried {
 // stays); one found nowhere refuses the whole, naming every such file.
 void CarryFiles(const std::string& listed, const TUserFile& file) {
     std::vector<std::string> found, missing;
-    ListCarriedFiles(listed, found, missing);
+    // A file that did not read whole goes nowhere.
+    const std::string damage = ListCarriedFiles(listed, found, missing);
+    if (!damage.empty()) {
+        ShowFailure(damage);
+        throw TNotCarried{TUserWrite::Failed};
+    }
     if (!missing.empty()) {
         std::string list;
         for (const std::string& name : missing) list += "\n" + name;
@@ -157,8 +162,9 @@ TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& byte
 
 void SetCarriedFilesReader(TCarriedFilesReader reader) { CarriedFilesReader() = std::move(reader); }
 
-void ListCarriedFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing) {
-    if (CarriedFilesReader()) CarriedFilesReader()(path, found, missing);
+std::string ListCarriedFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing) {
+    if (CarriedFilesReader()) return CarriedFilesReader()(path, found, missing);
+    return std::string();
 }
 
 TUserWrite CopyUserFile(const std::string& source, const TUserFile& file) {

@@ -74,11 +74,15 @@ TUserWrite CopyUserFile(const std::string& source, const TUserFile& file);
 // missing ones are named.
 
 // The files a file takes wherever it goes, found and found nowhere (for a
-// message, the transfer's ListMessageFiles; nothing for other files).
-using TCarriedFilesReader =
-    std::function<void(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing)>;
+// message, the transfer's ListMessageFiles; nothing for other files). It
+// gives what is wrong with the file itself when it did not read it whole
+// (a damaged message), "" otherwise.
+using TCarriedFilesReader = std::function<std::string(const std::string& path, std::vector<std::string>& found,
+                                                      std::vector<std::string>& missing)>;
 // Set once by the library that knows the messages (transfer/); none by
 // default.
 void SetCarriedFilesReader(TCarriedFilesReader reader);
-// The files the reader lists for a path (both empty without a reader).
-void ListCarriedFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing);
+// The files the reader lists for a path (both empty without a reader), and
+// what is wrong with the file itself ("" when it read whole).
+[[nodiscard]] std::string ListCarriedFiles(const std::string& path, std::vector<std::string>& found,
+                                           std::vector<std::string>& missing);

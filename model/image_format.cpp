@@ -47,6 +47,27 @@ int64_t PicturePlaneSize(const TImageKind& kind, int32_t width, int32_t height) 
     return (kind.kind == 2 || kind.kind == 4) ? (w + 7) / 8 * h : w * h;
 }
 
+std::string ImageFileDamage(const std::vector<uint8_t>& file) {
+    TImageKind kind;
+    if (file.size() < 2 || !ImageKindFromCode(static_cast<uint16_t>(file[0] | (file[1] << 8)), kind))
+        return "it is not a sign picture file";
+    const int64_t size = static_cast<int64_t>(file.size());
+    if (size < kImageFileHeaderSize) return "it ends in its header";
+    int64_t pos = kImageFileHeaderSize;
+    int pictures = 0;
+    while (pos < size) {
+        ++pictures;
+        TPictureHeader h;
+        if (!ReadPictureHeader(file, pos, kind.dataFactor, h))
+            return "picture " + std::to_string(pictures) + " is cut short";
+        if (pictures > kMaxPicturesPerFile) return "it holds more than 255 pictures";
+        if (PicturePlaneSize(kind, h.width, h.height) > h.planeSize)
+            return "picture " + std::to_string(pictures) + " (" + h.name + ") is larger than its data";
+        pos += kPictureHeaderSize + h.dataSize;
+    }
+    return std::string();
+}
+
 uint32_t PlaneValueForColourCode(uint8_t colourMode, uint32_t code) {
     static const uint32_t nine[9] = {0, 8, 10, 4, 5, 12, 14, 13, 15};
     if (colourMode == cmMonochrome) return (code & 1) << 1;

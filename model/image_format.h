@@ -75,6 +75,12 @@ struct TPictureHeader {
 // or the record's data does not fit inside the file.
 bool ReadPictureHeader(const std::vector<uint8_t>& file, int64_t pos, int32_t dataFactor, TPictureHeader& header);
 
+// Why a file image is not a whole sign picture file, "" when it is: a
+// known kind code, the header, and records to the end of the file, each
+// whole and each picture no larger than its data (a file of no picture is
+// whole).
+[[nodiscard]] std::string ImageFileDamage(const std::vector<uint8_t>& file);
+
 // The bit of pixel x in row y of one plane (row bytes per row), or 0 when
 // it lies outside the plane.
 inline int PlaneBit(const uint8_t* plane, size_t planeSize, int32_t x, int32_t y, int32_t rowBytes) {

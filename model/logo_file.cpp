@@ -166,7 +166,12 @@ void ELogoFile::SetPath(const std::string& filePath) {
 void ELogoFile::Open() {
     TImageKind k;
     status = OpenImageStream(path, stream, false, k);
-    if (k.kind == 0) return;
+    damage.clear();
+    if (k.kind == 0) {
+        if (status != lfOk) damage = status == lfNotFound ? "it is not there" : "it is not a sign picture file";
+        return;
+    }
+    damage = ImageFileDamage(stream->Bytes());
     kind = k.kind;
     scrambled = k.scrambled ? 1 : 0;
     pictureCount = 0;
@@ -174,6 +179,12 @@ void ELogoFile::Open() {
         ++pictureCount;
         return true;
     });
+}
+
+bool PictureFileWhole(const ELogoFile& file) {
+    if (file.damage.empty()) return true;
+    if (file.status == lfOk) ReportMessage(NamedMessage(kDamagedPictureFile, file.path), "ERROR", TReportIcon::Error);
+    return false;
 }
 
 int32_t ELogoFile::FindEntry(const char* name) const {

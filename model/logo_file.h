@@ -83,6 +83,11 @@ public:
     static const TBitmap& ErrorPicture();
 
     int32_t status = lfOk;
+    // Why the file was not read whole ("" when it was): not there, another
+    // kind of file, a picture cut short or larger than its data, or bytes
+    // after the last picture. Its pictures that are whole still decode;
+    // every command that takes the file into a message refuses it.
+    std::string damage;
     TBitmap picture;
     JBitmap work;
     std::string path;
@@ -97,6 +102,12 @@ private:
     void ReleaseStream();
     int32_t EnterPicture(const TPictureHeader* record, const std::string& placeholderName);
 };
+
+// Whether the file was read whole. When not, the operator is told, naming
+// the file (a file that is not there or of another kind was told so as it
+// opened), and the caller refuses to take it into the message.
+constexpr char kDamagedPictureFile[] = "%1 Wrong LOGO file format !";
+[[nodiscard]] bool PictureFileWhole(const ELogoFile& file);
 
 class ELogoFile32 {
 public:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/crc.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
@@ -134,6 +135,38 @@ void ReadExternalFontNames(TStream& item, std::vector<std::string>& names) {
     for (int32_t i = 0; i < count; ++i) names.push_back(item.ReadString16());
 }
 
+std::string TMessageContents::Damage() const {
+    if (!header.IsMessage()) return "it is not a message";
+    if (crcDamaged) return "its CRC32 does not match its bytes (cut short or changed)";
+    if (tablesDamaged) return "its tables end before their end (cut short or damaged)";
+    if (containerDamaged) return "its file container is damaged";
+    return std::string();
+}
+
+namespace {
+
+// Whether the CRC-32 after the magic of a 405 image matches the bytes
+// after it, as the sign checks it before it plays the message.
+bool CrcMatches(TStream& image) {
+    const int64_t size = image.Size();
+    if (size < 6) return false;
+    image.SetPosition(2);
+    const uint32_t stored = image.ReadU32();
+    if (const auto* memory = dynamic_cast<const TMemoryStream*>(&image))
+        return Crc32(memory->Memory() + 6, static_cast<size_t>(size - 6)) == stored;
+    uint32_t crc = 0;
+    std::vector<uint8_t> chunk(64 * 1024);
+    for (int64_t left = size - 6; left > 0;) {
+        const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(chunk.size()));
+        image.ReadBuffer(chunk.data(), n);
+        crc = Crc32(chunk.data(), static_cast<size_t>(n), crc);
+        left -= n;
+    }
+    return crc == stored;
+}
+
+}  // namespace
+
 TMessageContents ReadMessageContents(TStream& image) {
     TMessageContents c;
     try {
@@ -150,6 +183,11 @@ TMessageContents ReadMessageContents(TStream& image) {
     try {
         c.header = ReadMessageImageHeader(image);
         if (!c.header.IsMessage()) return c;
+        if (c.header.HasFrameOffsets()) {
+            const int64_t tables = image.Position();
+            c.crcDamaged = !CrcMatches(image);
+            image.SetPosition(tables);
+        }
         ESubFileList subFiles;
         subFiles.LoadFromStream(image, c.header.subFileRecords);
         if (c.header.animations > 0) {

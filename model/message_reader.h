@@ -98,9 +98,18 @@ struct TMessageContents {
     // what came before the damage is kept.
     bool containerDamaged = false;
     bool tablesDamaged = false;
+    // The CRC-32 of a 405 image does not match its bytes: the image was cut
+    // or changed after it was written, and the sign refuses to play it.
+    bool crcDamaged = false;
+
+    // Whether the image was read whole: a message's magic, the tables and
+    // the container read to their end, and the CRC of a 405 image right.
+    [[nodiscard]] bool Whole() const { return Damage().empty(); }
+    // Why the image was not read whole, in a few words; "" when it was.
+    [[nodiscard]] std::string Damage() const;
 };
 
 // Reads the container (when the image has one) and, when the magic is a
-// message's, the tables up to the back logos. Never raises for damaged
-// bytes: the damaged flags are set instead.
-TMessageContents ReadMessageContents(TStream& image);
+// message's, the tables up to the back logos, and checks the CRC of a 405
+// image. Never raises for damaged bytes: the damaged flags are set instead.
+[[nodiscard]] TMessageContents ReadMessageContents(TStream& image);

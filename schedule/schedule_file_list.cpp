@@ -37,7 +37,8 @@ TScheduleFiles ListScheduleFiles(const ScheduleList& schedule, const std::string
         }
         if (listed.count(path)) return;
         std::vector<std::string> needs, lacking;
-        if (messageFiles) messageFiles(path, needs, lacking);
+        const std::string damage = messageFiles ? messageFiles(path, needs, lacking) : std::string();
+        if (!damage.empty()) list.Bad.push_back({path, damage});
         for (const std::string& need : needs) addFile(need);
         for (const std::string& lack : lacking) missingName(lack);
         addFile(path);

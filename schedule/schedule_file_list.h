@@ -21,19 +21,27 @@ struct TScheduleFiles {
     // by their bare names, so one would take the other's place. The first
     // such pair, in list order; both empty when every name is once.
     std::string Clash, ClashWith;
+    // The messages that could not be read whole (cut short, damaged, or
+    // another kind of file under a message's name), each once with why: no
+    // road carries a schedule that plays one, since the sign could not.
+    struct TBadFile {
+        std::string Path, Why;
+    };
+    std::vector<TBadFile> Bad;
 
     bool Clashes() const { return !Clash.empty(); }
 };
 
 // The files a message needs besides itself, found and found nowhere (the
-// transfer's ListMessageFiles).
-using TMessageFilesReader =
-    std::function<void(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing)>;
+// transfer's ListMessageFiles). Returns why the message could not be read
+// whole, "" when it was (or is no message to read).
+using TMessageFilesReader = std::function<std::string(const std::string& path, std::vector<std::string>& found,
+                                                      std::vector<std::string>& missing)>;
 
 // The names are found as ResolveArchivedFile finds them (an open archive's
 // copies for the names it brought), a message's own files as the reader
 // finds them (none without one). Each name is read once, however many
 // entries play it. A damaged sequence adds nothing (the schedule's checks
-// name it).
-TScheduleFiles ListScheduleFiles(const ScheduleList& schedule, const std::string& archiveFolder,
+// name it). A message the reader could not read whole goes to Bad.
+[[nodiscard]] TScheduleFiles ListScheduleFiles(const ScheduleList& schedule, const std::string& archiveFolder,
                                  const TMessageFilesReader& messageFiles);

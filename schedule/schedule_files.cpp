@@ -362,6 +362,14 @@ void ScheduleDocument::SaveArchive(TStream& s) {
         for (const std::string& name : list.Missing) missing += (missing.empty() ? "" : ", ") + name;
         throw EWriteError("The schedule archive was not saved, a file it carries cannot be found: " + missing);
     }
+    // A message that could not be read whole would be carried as good into
+    // every place the archive is opened: nothing is written, and it is named.
+    if (!list.Bad.empty()) {
+        std::string bad;
+        for (const TScheduleFiles::TBadFile& file : list.Bad)
+            bad += (bad.empty() ? "" : ", ") + file.Path + " (" + file.Why + ")";
+        throw EWriteError("The schedule archive was not saved, a message it carries is not valid: " + bad);
+    }
     // The archive's files are unpacked by their bare names into one folder:
     // of two files of one name, one would take the other's place.
     if (list.Clashes())

@@ -19,5 +19,7 @@ QString CoreMessageText(const std::string& text) {
                            QT_TRANSLATE_NOOP("CoreMessages",
                                              "The schedule archive was not saved, two of its files have one name: %1"),
                            QT_TRANSLATE_NOOP("CoreMessages",
+                                             "The schedule archive was not saved, a message it carries is not valid: %1"),
+                           QT_TRANSLATE_NOOP("CoreMessages",
                                              "The schedule archive holds two different files of one name: %1")});
 }

@@ -418,7 +418,7 @@ ROADS = [
           # A road that lists the files itself stands among no registered
           # roads, and the walk of every road never finds it.
           ("a message's files listed off a registered road", r"\bList(Message|Schedule)Files\s*\(",
-           r"^\s*(void|TScheduleFiles)\s+List(Message|Schedule)Files\s*\(")],
+           r"^\s*(\[\[nodiscard\]\]\s*)?(void|TScheduleFiles|std::string)\s+List(Message|Schedule)Files\s*\(")],
          own=[("transfer/send_files.cpp", ["AddReferencedFiles", "ListMessageFiles"]),
               ("transfer/message_roads.*", None), ("schedule/schedule_file_list.*", None), ("model/*", None)]),
     # The session road's fields are those its EndSession functions reset:

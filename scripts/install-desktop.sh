@@ -33,7 +33,7 @@ cp "$bin/desktop/signcomposer-mime.xml" "$data/mime/packages/signcomposer-mime.x
 # The entry starts the composer on its program folder: a file opened from
 # the desktop goes to the composer of that folder (or to the one running
 # there).
-# An argument of the Exec line, as the desktop entry specification wants
+# An argument of the Exec line, the way a desktop file's Exec key reads
 # it: quoted, with '"', '`', '$' and '\' escaped by a backslash inside the
 # quotes; then every backslash doubled (the value is a string, whose own
 # escapes come first); and '%' written '%%', which is not a field code.

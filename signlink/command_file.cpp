@@ -296,6 +296,104 @@ void TCommandFile::SaveToFolder(const std::string& folder) const {
     SaveToFile(IncludeTrailingPathDelimiter(folder) + kCommandFileName);
 }
 
+namespace {
+
+// Skips count bytes of the record; EReadError when fewer follow.
+void Skip(TStream& s, int64_t count) {
+    if (count < 0 || s.Remaining() < count) throw EReadError("Stream read error");
+    s.SetPosition(s.Position() + count);
+}
+
+// A text with a uint32 length in front.
+void SkipText32(TStream& s) { Skip(s, s.ReadU32()); }
+void SkipText8(TStream& s) { Skip(s, s.ReadU8()); }
+
+// Skips the operands of the record of the code; false for a code after
+// which the sign reads no further.
+bool SkipRecord(uint8_t code, TStream& s) {
+    switch (code) {
+        case cmdAddEntryList1:
+        case cmdAddEntryList2:
+        case cmdTriggeredEntryList1:
+        case cmdTriggeredEntryList2:
+            // Weekdays, two dates, six time bytes, the name.
+            Skip(s, 1 + 8 + 8 + 6);
+            SkipText32(s);
+            if (code == cmdTriggeredEntryList1 || code == cmdTriggeredEntryList2) Skip(s, 1 + 4);
+            return true;
+        case cmdSignWindow: Skip(s, 8); return true;
+        case cmdPlayFile:
+            SkipText32(s);
+            Skip(s, 4);
+            return true;
+        case cmdAddFilePair:
+            SkipText32(s);
+            SkipText32(s);
+            return true;
+        case cmdSetClock: Skip(s, 1 + 8 + 1 + 8 + 1 + static_cast<int64_t>(TimeZoneInformation::kSize)); return true;
+        case cmdSetPasswords:
+        case cmdNetwork:
+            for (int i = 0; i < (code == cmdNetwork ? 4 : 3); ++i) SkipText8(s);
+            return true;
+        case cmdBrightnessLimiter: Skip(s, 1 + 4 + 4 + 6 * 2 + 4); return true;
+        case cmdRebootSchedule:
+        case cmdOnOffSchedule: {
+            const uint32_t count = s.ReadU32();
+            Skip(s, static_cast<int64_t>(count) * (code == cmdRebootSchedule ? 4 : 7));
+            return true;
+        }
+        case cmdTemperatureOffset: Skip(s, 2); return true;
+        case cmdSignType: Skip(s, 4); return true;
+        case cmdSignSize: Skip(s, 8); return true;
+        case cmdBrightnessTable: Skip(s, 12); return true;
+        case cmdBrightness: Skip(s, 1); return true;
+        case cmdGlobalVariable:
+            Skip(s, 2);
+            SkipText32(s);
+            Skip(s, 8);
+            return true;
+        case cmdSoftSignId: Skip(s, 2); return true;
+        case cmdUpdateProgram:
+        case cmdSeasonBrightness:
+        case cmdReboot:
+        case cmdEraseStorage:
+        case cmdStopPlayer: return false;
+        default: return true;  // no operands
+    }
+}
+
+}  // namespace
+
+TCommandFileRead ReadCommandFileBytes(const std::vector<uint8_t>& bytes) {
+    TCommandFileRead read;
+    TMemoryStream s(bytes);
+    if (bytes.empty()) {
+        read.Damage = "it is empty";
+        return read;
+    }
+    try {
+        while (s.Remaining() > 0) {
+            const uint8_t code = s.ReadU8();
+            read.Codes.push_back(code);
+            if (!SkipRecord(code, s)) break;
+        }
+    } catch (const EReadError&) {
+        read.Damage = Format("its record %zu (code %u) is cut short", read.Codes.size(),
+                             static_cast<unsigned>(read.Codes.back()));
+    }
+    return read;
+}
+
+TCommandFileRead ReadCommandFile(const std::string& path) {
+    try {
+        return ReadCommandFileBytes(ReadWholeFile(path));
+    } catch (const std::exception& e) {
+        TCommandFileRead read;
+        read.Damage = e.what();
+        return read;
+    }
+}
+
 uint32_t SignTypeWord(int colorMode, bool sevenRowSign) {
     uint32_t n = 0;
     if (colorMode == 250)

@@ -194,6 +194,23 @@ private:
     std::vector<uint8_t> codes_;
 };
 
+// How a command file reads as the sign runs it: each record's operands
+// after its code, up to the end of the file or to a code after which the
+// sign reads no further (9, 11, 12, 244, 255: the rest is that command's).
+struct TCommandFileRead {
+    // The codes read, in order.
+    std::vector<uint8_t> Codes;
+    // Why the file was not read whole ("" when it was): a record cut short
+    // or a length larger than what follows. The sign would run the records
+    // before it and drop the rest.
+    std::string Damage;
+    [[nodiscard]] bool Whole() const { return Damage.empty(); }
+};
+[[nodiscard]] TCommandFileRead ReadCommandFileBytes(const std::vector<uint8_t>& bytes);
+// The same for a file; a file that cannot be read, or is empty, is not
+// whole either.
+[[nodiscard]] TCommandFileRead ReadCommandFile(const std::string& path);
+
 // The sign type word of code 246: n = 0 standard, 1 for colour mode 250, 2
 // for colour mode 251; on 7-row signs the word is 1 << (16 + n) instead.
 uint32_t SignTypeWord(int colorMode, bool sevenRowSign);

@@ -20,6 +20,7 @@
 #include "signlink/command_file.h"
 #include "transfer/registry_values.h"
 #include "transfer/message_roads.h"
+#include "transfer/send_files.h"
 
 namespace {
 
@@ -581,6 +582,13 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
                                    const std::string& programFolder, const std::string& archiveFolder) {
     if (schedule.Count() == 0) return true;
     const TScheduleFiles needed = kFtpUpload.ScheduleFiles(schedule, archiveFolder);
+    // A message the sign could not play goes nowhere, and is named.
+    if (!needed.Bad.empty()) {
+        std::string text;
+        for (const TScheduleFiles::TBadFile& bad : needed.Bad) text += NotValidMessageText(bad.Path) + "\n";
+        if (view_.Error) view_.Error(text + "Nothing was uploaded.");
+        return false;
+    }
     if (!needed.Missing.empty()) {
         std::string text;
         for (const std::string& name : needed.Missing) text += name + " does not exist...\n";

@@ -17,7 +17,7 @@ TMessageRoad::TMessageRoad(const char* name) : name_(name) { Registered().push_b
 TScheduleFiles TMessageRoad::ScheduleFiles(const ScheduleList& schedule, const std::string& archiveFolder) const {
     return ListScheduleFiles(schedule, archiveFolder,
                              [](const std::string& path, std::vector<std::string>& found,
-                                std::vector<std::string>& missing) { ListMessageFiles(path, found, missing); });
+                                std::vector<std::string>& missing) { return ListMessageFiles(path, found, missing); });
 }
 
 TScheduleFiles TMessageRoad::MessageFiles(const std::string& path, ITransferUi* ui) const {
@@ -27,7 +27,9 @@ TScheduleFiles TMessageRoad::MessageFiles(const std::string& path, ITransferUi* 
     one.Add(entry);
     return ListScheduleFiles(one, std::string(),
                              [ui](const std::string& message, std::vector<std::string>& found,
-                                  std::vector<std::string>& missing) { ListMessageFiles(message, found, missing, ui); });
+                                  std::vector<std::string>& missing) {
+                                 return ListMessageFiles(message, found, missing, ui);
+                             });
 }
 
 const std::vector<const TMessageRoad*>& MessageRoads() { return Registered(); }
@@ -53,6 +55,8 @@ const bool kWriteRoadCarriesMessages = (SetCarriedFilesReader([](const std::stri
                                             for (const std::string& file : listed.Files)
                                                 if (!SameFile(file, path)) found.push_back(file);
                                             missing.insert(missing.end(), listed.Missing.begin(), listed.Missing.end());
+                                            return listed.Bad.empty() ? std::string()
+                                                                      : listed.Bad.front().Path + " Not a valid QEL file...";
                                         }),
                                         true);
 

@@ -3,7 +3,8 @@
 // a hotkey's files) is one TMessageRoad, declared once below, and takes the
 // files only through it. What a road carries is then the one list's
 // (ListScheduleFiles over ListMessageFiles): each file once, what cannot be
-// found named, and two different files of one bare name refused. A road
+// found named, two different files of one bare name refused, and a message
+// that could not be read whole (TScheduleFiles::Bad) refused. A road
 // added later stands among MessageRoads(), where the walk of every road
 // finds it.
 #include <string>
@@ -26,11 +27,12 @@ public:
     // The files a schedule's messages need where it goes (the list of
     // schedule_file_list.h, a message's own files as ListMessageFiles
     // finds them).
-    TScheduleFiles ScheduleFiles(const ScheduleList& schedule, const std::string& archiveFolder) const;
+    [[nodiscard]] TScheduleFiles ScheduleFiles(const ScheduleList& schedule, const std::string& archiveFolder) const;
     // The same for one message file: the files it needs, then itself. A
-    // file that is not a message shows "Not a valid QEL file..." through
-    // the interface, when given.
-    TScheduleFiles MessageFiles(const std::string& path, ITransferUi* ui = nullptr) const;
+    // message that was not read whole goes to Bad, and shows "Not a valid
+    // QEL file..." with its name through the interface, when given. Every
+    // road refuses the whole command when Bad is not empty.
+    [[nodiscard]] TScheduleFiles MessageFiles(const std::string& path, ITransferUi* ui = nullptr) const;
 
 private:
     const char* name_;

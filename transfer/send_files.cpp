@@ -6,6 +6,7 @@
 #include "base/regular_file.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
 #include "model/message_reader.h"
@@ -197,15 +198,33 @@ void AddReferencedFiles(const TMessageContents& contents, const std::string& mes
 
 }  // namespace
 
-void ListMessageFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing,
-                      ITransferUi* ui) {
+std::string ListMessageFiles(const std::string& path, std::vector<std::string>& found,
+                             std::vector<std::string>& missing, ITransferUi* ui) {
     std::unique_ptr<TStream> s = OpenMessageFile(path);
-    if (!s) return;
-    TMessageContents contents = ReadMessageContents(*s);
-    if (!contents.header.IsMessage() && !contents.tablesDamaged && ui)
-        ui->ShowMessage("Not a valid QEL file...", "ERROR");
-    AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
+    std::string damage;
+    if (!s) {
+        // A file of the message's names that does not open as a message (a
+        // packed form that does not inflate) is no message; another kind of
+        // file (a video, an animation) is none to read.
+        if (IsMessageFileName(path) && !FindFileNoCase(path).empty()) damage = "it cannot be read as a message";
+    } else {
+        TMessageContents contents = ReadMessageContents(*s);
+        damage = contents.Damage();
+        if (damage.empty() || contents.header.IsMessage())
+            AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
+    }
+    if (!damage.empty() && ui) ui->ShowMessage(NotValidMessageText(path), "ERROR");
+    return damage;
 }
+
+bool IsMessageFileName(const std::string& path) {
+    const std::string ext = UpperCase(ExtractFileExt(path));
+    const TTransferGlobals& g = TransferGlobals();
+    return ext.find(".S8") != std::string::npos || (!g.SrcFileExt.empty() && ext == UpperCase(g.SrcFileExt)) ||
+           (!g.SrcFileExtZ.empty() && ext == UpperCase(g.SrcFileExtZ));
+}
+
+std::string NotValidMessageText(const std::string& path) { return NamedMessage(kNotValidMessage, path); }
 
 bool SendFileList(TDataTransfer& t, const std::vector<std::string>& paths, TSendFilesContext& context,
                   const std::vector<std::string>& signNames) {
@@ -344,16 +363,36 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
         ui.ShowMessage(text, "ERROR");
         return false;
     }
+    // A command file cut short would have the sign run the records before
+    // the cut (clear its play list, say) and drop the rest: it is refused,
+    // named, and nothing is sent.
+    if (withCommandFile) {
+        const std::string command = CommandFileOf(context);
+        const TCommandFileRead read = ReadCommandFile(command);
+        if (!read.Whole()) {
+            const std::string named = context.CommandFile.empty() ? command : GetControlFilePath();
+            WriteSendLog(Format("%s: %s", named.c_str(), read.Damage.c_str()));
+            const std::string text = NamedMessage(kDamagedCommandFile, named);
+            WriteSendLog(text);
+            ui.ShowMessage(text, "ERROR");
+            return false;
+        }
+    }
     // So is a file the message needs: it is named, and nothing goes to a
     // sign that could not play the message whole. Nor does a message that
-    // needs two files of one name, which the sign keeps in one place.
+    // needs two files of one name, which the sign keeps in one place, nor
+    // one that could not be read whole, which the sign could not play.
     const TScheduleFiles listed = !path.empty() && UpperCase(ExtractFileExt(path)) == messageExt
-                                      ? kMessageSend.MessageFiles(path, &ui)
+                                      ? kMessageSend.MessageFiles(path)
                                       : TScheduleFiles();
     std::vector<std::string> needs = listed.Files;
     needs.erase(std::remove(needs.begin(), needs.end(), path), needs.end());
-    if (!listed.Missing.empty() || listed.Clashes()) {
+    if (!listed.Bad.empty() || !listed.Missing.empty() || listed.Clashes()) {
         std::string text;
+        for (const TScheduleFiles::TBadFile& bad : listed.Bad) {
+            text += NotValidMessageText(bad.Path) + "\n";
+            WriteSendLog(Format("%s: %s", bad.Path.c_str(), bad.Why.c_str()));
+        }
         for (const std::string& name : listed.Missing) text += Format("%s is not exist...\n", name.c_str());
         // One name a line, so that the library gives the text in its
         // language line by line.

@@ -87,7 +87,7 @@ constexpr int32_t kMinPlayerVersion = 1918;
 // Connects with the settings of signscheduler.ini and sends the file with
 // what it needs and "Control.cmd" (see the file comment); an empty path
 // sends "Control.cmd" alone. True on success.
-bool SendFilesToSign(const std::string& path, TSendFilesContext& context);
+[[nodiscard]] bool SendFilesToSign(const std::string& path, TSendFilesContext& context);
 // Sends each listed file that exists with the connected engine. A file
 // takes on the sign the name signNames gives at its place (the spelling of
 // a file the sign already holds, which it replaces), else its own name.
@@ -131,12 +131,22 @@ std::string FindMessageFile(const std::string& path);
 // The files a message needs on the sign, in one reading of the file, each
 // passed through FindMessageFile: first its external fonts ("ExtFont\" +
 // name in the program folder for each font of its container item
-// "C:\ExtFont.CFG"), then the animation files and videos it refers to. A
-// file that is not a message shows "Not a valid QEL file..." through the
-// interface (when given) and adds nothing; a damaged file adds what was
-// found before the damage.
+// "C:\ExtFont.CFG"), then the animation files and videos it refers to.
 // Each is looked for also beside the message itself; the names found
 // nowhere go to `missing` (every road that moves a message names them
 // rather than leaving them out).
-void ListMessageFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing,
-                      ITransferUi* ui = nullptr);
+// Returns why the message could not be read whole ("" when it was, or when
+// the path is no message file): another kind of file under a message's
+// name, a cut or damaged one, or one whose CRC32 does not match (which the
+// sign refuses to play). Such a file shows NotValidMessageText through the
+// interface (when given); a damaged message adds what was found before the
+// damage. Every road refuses to move a message that was not read whole.
+[[nodiscard]] std::string ListMessageFiles(const std::string& path, std::vector<std::string>& found,
+                                           std::vector<std::string>& missing, ITransferUi* ui = nullptr);
+// Whether the path names a message file (raw or packed) by its extension.
+bool IsMessageFileName(const std::string& path);
+// The refusal of a message that was not read whole, naming it.
+constexpr char kNotValidMessage[] = "%1 Not a valid QEL file...";
+std::string NotValidMessageText(const std::string& path);
+// The refusal of a command file that was not read whole, naming it.
+constexpr char kDamagedCommandFile[] = "%1 is damaged: nothing was sent...";

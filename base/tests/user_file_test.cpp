@@ -202,7 +202,7 @@ TEST_F(UserFileFolder, AFileThatTakesOthersGoesWholeOrNotAtAll) {
         TReader() {
             SetCarriedFilesReader([](const std::string& path, std::vector<std::string>& found,
                                      std::vector<std::string>& missing) {
-                if (ExtractFileExt(path) != ".msg") return;
+                if (ExtractFileExt(path) != ".msg") return std::string();
                 const std::vector<uint8_t> bytes = ReadWholeFile(path);
                 std::istringstream lines(std::string(bytes.begin(), bytes.end()));
                 for (std::string line; std::getline(lines, line);) {
@@ -214,6 +214,7 @@ TEST_F(UserFileFolder, AFileThatTakesOthersGoesWholeOrNotAtAll) {
                     else
                         missing.push_back(line);
                 }
+                return std::string();
             });
         }
         ~TReader() { SetCarriedFilesReader(nullptr); }

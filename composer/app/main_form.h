@@ -193,12 +193,13 @@ public:
     void SetCommandStatus(const QString& text);
     // The start of a send in the status line's left label, with its time.
     void SetSendStart();
-    bool SendMessageFile(const std::string& fileName, bool clearBoth);
+    // Sends the message file; the send log names it as logName.
+    [[nodiscard]] bool SendMessageFile(const std::string& fileName, bool clearBoth, const std::string& logName);
     // Sends a message file with the command that plays it to every sign of
     // the list, with its start and its result in the status line and the
     // send log (logged under logName).
-    bool SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
-                            const TCommandFile& command);
+    [[nodiscard]] bool SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
+                                          const TCommandFile& command);
     void WriteTransferSettings(int32_t signId);
     // Calls the transfer library once for each sign of the list: true when
     // every call succeeded.

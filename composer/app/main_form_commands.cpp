@@ -628,7 +628,9 @@ bool TMainForm1::RefuseMissingKeyFile(const std::string& file, const std::string
 }
 
 bool TMainForm1::ExpressSend(int slot) {
-    return SendMessageFile(sending_->expressKeys.Get(slot).fileName, true);
+    // The send log names the key's file, not the open message.
+    const std::string file = sending_->expressKeys.Get(slot).fileName;
+    return SendMessageFile(file, true, file);
 }
 
 void TMainForm1::HotkeySettings(int slot, bool express) {

@@ -79,6 +79,7 @@
 #include "signlink/sign_ids.h"
 #include "signlink/sign_utils.h"
 #include "signlink/transfer_log.h"
+#include "transfer/send_files.h"
 #include "winkit/guarded_connect.h"
 
 namespace {
@@ -423,7 +424,7 @@ bool TMainForm1::SendCurrentMessage(const std::string& sentName) {
                             .toStdString());
         return false;
     }
-    return SendMessageFile(fileName, false);
+    return SendMessageFile(fileName, false, data_.currentFileName);
 }
 
 std::vector<std::string> TMainForm1::MissingMessageFiles() {
@@ -473,7 +474,7 @@ void TMainForm1::ShowSendFailure(const std::string& text) {
     ShowError(text);
 }
 
-bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
+bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth, const std::string& logName) {
     const winkit::TBusyScope busy(busy_);
     if (fileName.empty() || RefuseMissingKeyFile(fileName, fileName + LoadResStd(sNotExist))) return false;
     const TSend& link = *data_.sendLink;
@@ -494,12 +495,19 @@ bool TMainForm1::SendMessageFile(const std::string& fileName, bool clearBoth) {
         return false;
     }
     ClearLogList();
-    return SendMessageToSigns(data_.currentFileName, size, fileName,
+    return SendMessageToSigns(logName, size, fileName,
                               PlayListCommand(fileName, data_.settings.scheduleIndex, clearBoth));
 }
 
 bool TMainForm1::SendMessageToSigns(const std::string& logName, int64_t size, const std::string& fileName,
                                     const TCommandFile& command) {
+    // A file that is no whole message (another kind of file under its
+    // name, one cut short or damaged) is not sent: the sign could not play
+    // it, and would be left with it as its only message.
+    if (!ListComposerMessageFiles(kMessageSend, fileName, data_.programFolder, ExtractFilePath(fileName)).Bad.empty()) {
+        ShowSendFailure(NotValidMessageText(fileName));
+        return false;
+    }
     // The command goes in a file of this send's own, which the sign
     // receives as "Control.cmd": the folder's "Control.cmd", which another
     // run may be sending, is neither sent nor written.

@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "base/user_file.h"
 #include "composer/app/sending.h"
+#include "transfer/send_files.h"
 #include "model/animation.h"
 #include "model/ext_fonts.h"
 #include "model/frame.h"
@@ -133,6 +134,7 @@ bool TMessageExport::Run(const std::string& destination) {
     // of the message as it stands, of this run's own.
     signFiles_.clear();
     signFilesMissing_.clear();
+    bool copyWhole = true;
     {
         // What the copy's writing would say, the message's own writing
         // says at the end.
@@ -147,7 +149,14 @@ bool TMessageExport::Run(const std::string& destination) {
             for (const std::string& file : listed.Files)
                 if (file != copy) signFiles_.push_back(file);
             signFilesMissing_ = listed.Missing;
+            copyWhole = listed.Bad.empty();
         }
+    }
+    // The copy reads back whole, or the message is not exported.
+    if (!copyWhole) {
+        ReportMessage(NotValidMessageText(messageFile_.path), Shown(QT_TRANSLATE_NOOP("TExportFileForm", "ERROR")),
+                      TReportIcon::Error);
+        return false;
     }
     // The message names its files by their bare names in the folder: two
     // files of one name cannot both be there, nor one take the other's

@@ -611,6 +611,8 @@ void TAnimForm::InsertFile(const std::string& path) {
     {
         TStepPictureScope scope(ownContainer_, external_);
         ELogoFile file(path);
+        // A file not read whole is said once and makes no step.
+        if (!PictureFileWhole(file)) return;
         step.firstPicture = 1;
         step.lastPicture = static_cast<int16_t>(std::max(1, file.pictureCount));
     }

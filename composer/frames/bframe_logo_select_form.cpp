@@ -302,9 +302,11 @@ void TBFrameLogoSelectForm::StartEndChange() {
     adjusting_ = false;
 }
 
-void TBFrameLogoSelectForm::LoadPictureFile(const std::string& path) {
+bool TBFrameLogoSelectForm::LoadPictureFile(const std::string& path) {
     previewPictures_.clear();
     ELogoFile file(path);
+    // A file not read whole is said and shows nothing to take.
+    if (!PictureFileWhole(file)) return false;
     std::vector<int32_t> entries;
     for (int32_t i = 0; i < file.pictureCount; ++i) entries.push_back(file.UsePictureByNumber(i));
     const std::string ext = UpperExt(path);
@@ -320,6 +322,7 @@ void TBFrameLogoSelectForm::LoadPictureFile(const std::string& path) {
         }
         previewPictures_.push_back(BitmapImage(bitmap));
     }
+    return true;
 }
 
 bool TBFrameLogoSelectForm::OpenVideo(const std::string& file) {
@@ -350,8 +353,7 @@ void TBFrameLogoSelectForm::BitBtn3Click() {
     if (onLastAniDir) onLastAniDir(data.LastAniDir);
     const std::string ext = UpperExt(file);
     if (IsLogoFileExt(file)) {
-        LoadPictureFile(file);
-        Accept(file);
+        if (LoadPictureFile(file)) Accept(file);
         return;
     }
     if (ext == ".JPEG" || ext == ".JPG" || ext == ".BMP") {
@@ -363,8 +365,7 @@ void TBFrameLogoSelectForm::BitBtn3Click() {
         }
         const std::string converted = Encode(file, size.width(), size.height());
         if (converted.empty()) return;
-        LoadPictureFile(converted);
-        Accept(converted);
+        if (LoadPictureFile(converted)) Accept(converted);
         return;
     }
     if (!OpenVideo(file)) return;
@@ -413,7 +414,7 @@ void TBFrameLogoSelectForm::Accept(const std::string& file) {
 void TBFrameLogoSelectForm::LastFileBtnClick() {
     if (lastFile_.empty()) return;
     if (IsLogoFileExt(lastFile_)) {
-        LoadPictureFile(lastFile_);
+        if (!LoadPictureFile(lastFile_)) return;
     } else if (!OpenVideo(lastFile_)) {
         return;
     }

@@ -53,7 +53,8 @@ public:
     static QSize PreviewSize();
 
     void LoadPreviewPictures();
-    void LoadPictureFile(const std::string& path);
+    // Shows the file's pictures; false (said) for a file not read whole.
+    [[nodiscard]] bool LoadPictureFile(const std::string& path);
     void UpdateRange();
     void UpdateCounter();
     void LayoutPreview();

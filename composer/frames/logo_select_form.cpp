@@ -164,9 +164,15 @@ void TLogoSelectForm::ChooseFile(const std::string& path) {
     pictureIndex_ = 0;
     ReleaseFile();
     file_ = std::make_unique<ELogoFile>(path);
-    for (int i = 0; i < file_->pictureCount; ++i) file_->UsePictureByNumber(i);
+    // A file not read whole is said and not kept: nothing of it can be
+    // inserted.
+    if (!PictureFileWhole(*file_)) {
+        ReleaseFile();
+        chosenPath_.clear();
+    }
+    for (int i = 0; file_ && i < file_->pictureCount; ++i) file_->UsePictureByNumber(i);
     scrollBar1_->blockSignals(true);
-    scrollBar1_->setRange(0, std::max(0, file_->pictureCount - 1));
+    scrollBar1_->setRange(0, std::max(0, (file_ ? file_->pictureCount : 0) - 1));
     scrollBar1_->setValue(0);
     scrollBar1_->blockSignals(false);
     DrawPreview();

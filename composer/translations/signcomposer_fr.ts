@@ -3693,6 +3693,18 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
     <context>
         <name>CoreMessages</name>
         <message>
+            <source>%1 Not a valid QEL file...</source>
+            <translation>%1 Fichier QEL non valide...</translation>
+        </message>
+        <message>
+            <source>%1 Wrong LOGO file format !</source>
+            <translation>%1 Format de fichier LOGO incorrect !</translation>
+        </message>
+        <message>
+            <source>%1 is damaged: nothing was sent...</source>
+            <translation>%1 est endommagé : rien n&apos;a été envoyé...</translation>
+        </message>
+        <message>
             <source>The update was cancelled.</source>
             <translation>La mise à jour a été annulée.</translation>
         </message>

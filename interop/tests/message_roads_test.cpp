@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/crc.h"
 #include "base/file_util.h"
 #include "base/text.h"
 #include "base/user_file.h"
@@ -490,8 +491,8 @@ TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
     ForceDirectories(host.Path() + "m1");
     ForceDirectories(host.Path() + "m2");
     const std::string one = host.Path() + "m1/MSG.S8B", two = host.Path() + "m2/MSG.S8B";
-    Write(one, "ONE");
-    Write(two, "TWO");
+    SaveAnimationsMessage(one, {});
+    SaveAnimationsMessage(two, {});
     const std::string moveOne = host.Path() + "m1/MOVE.ANI", moveTwo = host.Path() + "m2/MOVE.ANI";
     Write(moveOne, std::string(300, '1'));
     Write(moveTwo, std::string(400, '2'));
@@ -524,6 +525,64 @@ TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
             EXPECT_NE(carried.told.find(c.first), std::string::npos) << carried.told;
             EXPECT_NE(carried.told.find(c.second), std::string::npos) << carried.told;
             for (const char* name : {"MSG.S8B", "MOVE.ANI", "CLASH.S8B"}) EXPECT_EQ(carried.arrived.count(name), 0u) << name;
+        }
+    }
+}
+
+// The image with the CRC-32 after its magic made right for its bytes.
+std::string WithRightCrc(std::string bytes) {
+    const uint32_t crc = Crc32(bytes.data() + 6, bytes.size() - 6);
+    for (int i = 0; i < 4; ++i) bytes[2 + static_cast<size_t>(i)] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
+// A message that cannot be read whole, in each form of damage: cut at 0
+// bytes, 1 byte and half its bytes, a picture's bytes under the message's
+// name, and a count larger than the data (the file container's item count,
+// with the CRC made right so that only the count is wrong). Every
+// registered road refuses it whole: it says it failed, the failure names
+// the file, nothing of it arrives, and its bytes stay as they were.
+TEST_F(MessageRoads, EveryRoadRefusesAMessageNotReadWhole) {
+    const std::string good = Bytes(message.path);
+    TMemoryStream pictureFile;
+    WriteImageFile(pictureFile, kImagePlanes2, {{"P", 4, 2, std::vector<uint32_t>(8, 1)}});
+    std::string counted = good;
+    ASSERT_EQ(counted.substr(counted.size() - 4), "FILE");
+    uint32_t container = 0;
+    for (int i = 0; i < 4; ++i)
+        container |= static_cast<uint32_t>(static_cast<uint8_t>(counted[counted.size() - 8 + static_cast<size_t>(i)]))
+                     << (8 * i);
+    ASSERT_LT(container + 4, counted.size());
+    counted[container] = '\xE8';
+    counted[container + 1] = '\x03';  // 1000 items
+    counted = WithRightCrc(counted);
+    const std::vector<std::pair<const char*, std::string>> damages{
+        {"cut at 0 bytes", std::string()},
+        {"cut at 1 byte", good.substr(0, 1)},
+        {"cut at half", good.substr(0, good.size() / 2)},
+        {"cut at 90 bytes", good.substr(0, 90)},
+        {"a picture's bytes", std::string(pictureFile.Bytes().begin(), pictureFile.Bytes().end())},
+        {"a count larger than the data", counted},
+    };
+    const std::string bad = host.Path() + "BAD.S8B";
+    std::map<std::string, TRoadRunner> runners = Runners();
+    for (const TMessageRoad* road : ::MessageRoads()) {
+        SCOPED_TRACE(road->Name());
+        const auto runner = RunnerOf(runners, *road);
+        if (runner == runners.end()) continue;
+        for (const auto& [name, bytes] : damages) {
+            SCOPED_TRACE(name);
+            Write(bad, bytes);
+            const ScheduleList schedule = ScheduleOf({bad});
+            const TScheduleFiles list = road->ScheduleFiles(schedule, sender.Settings.ArchiveFolder);
+            ASSERT_EQ(list.Bad.size(), 1u);
+            EXPECT_EQ(list.Bad[0].Path, bad);
+            recorded.messages.clear();
+            const TCarried carried = runner->second.run(schedule, {});
+            EXPECT_FALSE(carried.done);
+            EXPECT_NE(carried.told.find(bad), std::string::npos) << carried.told;
+            EXPECT_EQ(carried.arrived.count("BAD.S8B"), 0u);
+            EXPECT_EQ(Bytes(bad), bytes);
         }
     }
 }

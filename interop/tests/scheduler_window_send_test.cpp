@@ -258,14 +258,18 @@ TEST_F(SchedulerWindowSendTest, CommandsDuringASendLeaveTheSentScheduleWhole) {
         EXPECT_TRUE(acted);
 
         const std::vector<std::string> named = NamesOfScheduleBlock(commandFile);
-        int infos = 0, errors = 0;
+        // One word ends the send: its success, its cancel (told as a cancel,
+        // not as an error) or its errors.
+        int infos = 0, cancels = 0, errors = 0;
         for (const std::string& m : messages.messages) {
-            infos += m.rfind("INFO|", 0) == 0;
+            const bool cancel = m == "INFO|User Canceled...";
+            cancels += cancel;
+            infos += !cancel && m.rfind("INFO|", 0) == 0;
             errors += m.rfind("ERROR|", 0) == 0;
         }
         std::string all;
         for (const std::string& m : messages.messages) all += m + "\n";
-        EXPECT_EQ(infos + (errors > 0 ? 1 : 0), 1) << all;
+        EXPECT_EQ(infos + cancels + (errors > 0 ? 1 : 0), 1) << all;
         if (infos == 1) {
             EXPECT_FALSE(named.empty());
             for (const std::string& name : named)

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 MergeMessageFile(path, 0);
                 break;
             default:
-                if (std::unique_ptr<TStream> image = OpenMessageImage(path)) ReadMessageContents(*image);
+                if (std::unique_ptr<TStream> image = OpenMessageImage(path)) (void)ReadMessageContents(*image).Whole();
                 break;
         }
     } catch (const Exception&) {

@@ -204,6 +204,51 @@ TEST_F(LogoFileTest, DamagedRecordsNeverReadOutsideTheFile) {
     EXPECT_EQ(tc.GetPictureBitmap(tc.UsePictureByNumber(0)), &ELogoFile::ErrorPicture());
 }
 
+// The reader says whether it read a file whole, and why not; a file of a
+// good kind code but damaged is said once, naming the file, by the check
+// every command that takes a picture file into a message goes through.
+TEST_F(LogoFileTest, SaysWhetherItReadTheFileWhole) {
+    TMemoryStream two;
+    WriteImageFile(two, kImagePlanes2Scrambled, {{"ONE", 8, 2, std::vector<uint32_t>(16, 1)}, {"TWO", 8, 2, std::vector<uint32_t>(16, 2)}});
+    const std::vector<uint8_t> good = two.Bytes();
+    std::vector<uint8_t> larger = good;
+    larger[128 + 8] = 200;  // the first picture 200 wide over a plane of 2 bytes
+    std::vector<uint8_t> junk = good;
+    junk.push_back(7);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* why;  // a part of the reason; "" when whole
+    };
+    const std::vector<Case> cases{
+        {"whole", good, ""},
+        {"the last picture cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), "picture 2 is cut short"},
+        {"a picture larger than its data", larger, "picture 1 (ONE) is larger than its data"},
+        {"bytes after the last picture", junk, "picture 3 is cut short"},
+        {"only the header (a file of no picture, read whole)", std::vector<uint8_t>(good.begin(), good.begin() + 128), ""},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 64), "header"},
+        {"a message's bytes", {0x95, 0x01, 0, 0, 0, 0}, "not a sign picture file"},
+    };
+    // The first logo file made looks once for the shipped error logo, with
+    // a word of its own when the program folder lacks it: made here, that
+    // word is no word of a case.
+    { ELogoFile first(""); }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(ImageFileDamage(c.bytes).find(c.why), std::string::npos) << ImageFileDamage(c.bytes);
+        EXPECT_EQ(ImageFileDamage(c.bytes).empty(), std::string(c.why).empty());
+        source.files["P.CX4"] = c.bytes;
+        messages.clear();
+        ELogoFile file("P.CX4");
+        EXPECT_EQ(PictureFileWhole(file), std::string(c.why).empty());
+        if (std::string(c.why).empty()) {
+            EXPECT_TRUE(messages.empty());
+        } else if (file.status == lfOk) {
+            EXPECT_EQ(messages, std::vector<std::string>{"ERROR: P.CX4 Wrong LOGO file format !"});
+        }
+    }
+}
+
 TEST_F(LogoFileTest, UseCountsAndTheTableLimit) {
     ELogoFile f("");
     EXPECT_EQ(f.status, lfOk);

@@ -3,19 +3,31 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "base/crc.h"
 #include "damaged_input.h"
 #include "model/palettes.h"
 #include "temp_folder.h"
 
 namespace {
 
+// The image with the CRC-32 after its magic made right for its bytes.
+std::vector<uint8_t> WithRightCrc(std::vector<uint8_t> bytes) {
+    const uint32_t crc = Crc32(bytes.data() + 6, bytes.size() - 6);
+    for (int i = 0; i < 4; ++i) bytes[2 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    return bytes;
+}
+
 // A message image of the short-name kind (1992: animation steps of 110
 // bytes) with an embedded animation of one step, an animation kept in its
 // own file, a picture logo and a video among the back logos, and a file
 // container holding the external-font list.
-std::vector<uint8_t> ShortNameImage() {
+std::vector<uint8_t> ShortNameImage(uint16_t magic = kMessageMagicShortNames) {
     TMemoryStream s;
-    s.WriteU16(kMessageMagicShortNames);
+    s.WriteU16(magic);
+    // 405: the CRC (made right at the end) and an embedded animation
+    // without steps, whose records are of the long-name size.
+    const bool crc = magic == kMessageMagic;
+    if (crc) s.WriteU32(0);
     s.WriteU16(4 | (1 << 8));   // colour mode 4, one sub-file record
     s.WriteU16(128);
     s.WriteU16(16 | (2 << 8));  // lines x rows 16, two animations
@@ -25,9 +37,9 @@ std::vector<uint8_t> ShortNameImage() {
         if (slot == 0) {
             s.WriteI16(0);
             s.WriteU32(0xF5F5F5F5u);
-            s.WriteI16(1);  // one step
+            s.WriteI16(crc ? 0 : 1);  // one step
             s.WriteBytes(std::string(16 + 4, '\0'));
-            s.WriteBytes(std::string(110, '\0'));
+            if (!crc) s.WriteBytes(std::string(110, '\0'));
         } else if (slot == 1) {
             s.WriteI16(1);
             s.WriteU32(0xF6F6F6F6u);
@@ -59,7 +71,7 @@ std::vector<uint8_t> ShortNameImage() {
     s.WriteBytes(fonts.Bytes());
     s.WriteI32(at);
     s.WriteBytes(std::string("FILE"));
-    return s.Bytes();
+    return crc ? WithRightCrc(s.Bytes()) : s.Bytes();
 }
 
 }  // namespace
@@ -97,6 +109,43 @@ TEST(MessageReader, ReadsWhatAMessageReferTo) {
     TMessageContents e = ReadMessageContents(other);
     EXPECT_FALSE(e.header.IsMessage());
     EXPECT_FALSE(e.tablesDamaged);
+}
+
+// Whether an image was read whole, and why not: the CRC-32 of a 405 image
+// is checked as the sign checks it, so a cut or changed image is caught
+// even where its tables still read.
+TEST(MessageReader, SaysWhetherItReadTheImageWhole) {
+    const std::vector<uint8_t> good = ShortNameImage(kMessageMagic);
+    const size_t at = good.size() - 8;
+    const uint32_t offset = good[at] | good[at + 1] << 8 | good[at + 2] << 16 | static_cast<uint32_t>(good[at + 3]) << 24;
+    std::vector<uint8_t> changed = good;
+    changed[good.size() / 2] ^= 0x10;
+    std::vector<uint8_t> counted = good;
+    counted[offset] = 0xE8;  // the container's item count: 1000
+    counted[offset + 1] = 0x03;
+    counted = WithRightCrc(counted);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* why;  // a part of the reason; "" when whole
+    };
+    const std::vector<Case> cases{
+        {"whole", good, ""},
+        {"whole of the short-name kind", ShortNameImage(), ""},
+        {"empty", {}, "not a message"},
+        {"one byte", {good[0]}, "not a message"},
+        {"half", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2)), "CRC32"},
+        {"a byte changed", changed, "CRC32"},
+        {"a count larger than the data", counted, "container"},
+        {"another kind", {0x34, 0x12, 2, 0, 8, 0, 8, 0}, "not a message"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMemoryStream stream(c.bytes);
+        const TMessageContents contents = ReadMessageContents(stream);
+        EXPECT_EQ(contents.Whole(), std::string(c.why).empty());
+        EXPECT_NE(contents.Damage().find(c.why), std::string::npos) << contents.Damage();
+    }
 }
 
 TEST(MessageReader, OpensRawAndPackedFilesByTheirNames) {

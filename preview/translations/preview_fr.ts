@@ -253,6 +253,10 @@
     <context>
         <name>CoreMessages</name>
         <message>
+            <source>%1 Wrong LOGO file format !</source>
+            <translation>%1 Format de fichier LOGO incorrect !</translation>
+        </message>
+        <message>
             <source>Wrong LOGO file format !</source>
             <translation>Format de fichier LOGO incorrect !</translation>
         </message>

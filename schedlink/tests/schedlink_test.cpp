@@ -16,23 +16,18 @@
 #include "schedlink/send_qel_hook.h"
 #include "schedlink/tests/host_program.h"
 #include "transfer/tests/loopback_sign.h"
+#include "transfer/tests/transfer_test_support.h"
 
 using namespace transfer_test;
 
 namespace {
 
-// A minimal message: no sub-files, animations or background logos.
+// A minimal message, whole: no sub-files, animations or background logos.
 std::vector<uint8_t> SmallMessage() {
-    TMemoryStream s;
-    s.WriteU16(405);
-    s.WriteU32(0);
-    s.WriteU16(255);
-    s.WriteU16(128);
-    s.WriteU16(32);
-    s.WriteU16(1);
-    s.WriteU16(0);
-    for (int i = 0; i < 3000; ++i) s.WriteU8(static_cast<uint8_t>(i * 13));
-    return s.Bytes();
+    std::string text(3000, '\0');
+    for (int i = 0; i < 3000; ++i) text[i] = static_cast<char>(static_cast<uint8_t>(i * 13));
+    const std::string bytes = WholeMessage(text);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // Runs a copy of the program from the host folder while the sign is served;

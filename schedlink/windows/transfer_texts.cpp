@@ -19,6 +19,8 @@ QString TransferStatusText(const std::string& text) {
                            QT_TRANSLATE_NOOP("TransferWindows", "The sign refused %1..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 is not exist..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 is not a regular file..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 Not a valid QEL file..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 is damaged: nothing was sent..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 send failure!"),
                            QT_TRANSLATE_NOOP("TransferWindows",
                                              "%1 not sent: a file of this kind is not sent on its own...")});

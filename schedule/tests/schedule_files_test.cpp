@@ -400,6 +400,7 @@ TEST_F(ScheduleFiles, ArchiveCarriesFilesAndEmptyRecords) {
     doc.ListFiles = WithMessageFiles([&](const std::string& path, std::vector<std::string>& found,
                                   std::vector<std::string>&) {
         if (ExtractFileName(path) == "ONE.S8H") found.push_back(P("msgs/FONT.PTN"));
+        return std::string();
     });
     doc.LoadShown();
     // Two files of one name: unpacked into one folder, one would take the
@@ -463,6 +464,7 @@ TEST_F(ScheduleFiles, AnArchiveCarriesTheMessagesOfItsSequences) {
     doc.ListFiles = WithMessageFiles([&](const std::string& path, std::vector<std::string>& found,
                                   std::vector<std::string>&) {
         if (ExtractFileName(path) == "S2.S8H") found.push_back(P("msgs/CLIP.AVI"));
+        return std::string();
     });
     doc.LoadShown();
     doc.SaveScheduleFile(P("show.sar"));
@@ -512,8 +514,18 @@ TEST_F(ScheduleFiles, AnArchiveWhoseFileIsGoneIsNotWritten) {
     EXPECT_EQ(Read("archive/ONE.S8H"), "one");
     // So is a file that a message needs and that is found nowhere.
     doc.ListFiles = WithMessageFiles([this](const std::string&, std::vector<std::string>&,
-                                     std::vector<std::string>& missing) { missing.push_back(P("media/CLIP.AVI")); });
+                                     std::vector<std::string>& missing) {
+        missing.push_back(P("media/CLIP.AVI"));
+        return std::string();
+    });
     ExpectArchiveRefused(doc, "pack.sar", "media/CLIP.AVI");
+    // So is a message the reader could not read whole: the sign could not
+    // play it from wherever the archive is opened.
+    doc.ListFiles = WithMessageFiles([](const std::string& path, std::vector<std::string>&,
+                                        std::vector<std::string>&) {
+        return ExtractFileName(path) == "ONE.S8H" ? std::string("its CRC32 does not match its bytes") : std::string();
+    });
+    ExpectArchiveRefused(doc, "pack.sar", "msgs/ONE.S8H");
 }
 
 // Each file goes into an archive once, however many entries play it: the

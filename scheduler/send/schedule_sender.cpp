@@ -430,6 +430,10 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule, cons
     auto add = [&problems](const QString& line) { problems += line.toStdString() + "\n"; };
     // Every file that a road would carry, the messages' own files included.
     const TScheduleFiles files = road.ScheduleFiles(schedule, Settings.ArchiveFolder);
+    // A message the sign could not play (cut short, damaged, or another
+    // kind of file under its name) stops the whole command.
+    for (const TScheduleFiles::TBadFile& bad : files.Bad)
+        add(QCoreApplication::translate("TScheduleSender", "%1 Not a valid QEL file...").arg(QString::fromStdString(bad.Path)));
     for (const std::string& name : files.Missing)
         add(QCoreApplication::translate("TScheduleSender", "%1 does not exist...").arg(QString::fromStdString(name)));
     // Wherever the schedule goes, its files are kept by their bare names.

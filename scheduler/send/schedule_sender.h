@@ -213,7 +213,7 @@ private:
     bool CheckFullAccess();
     // False after the message naming ScheduleProblems, when there are any;
     // the message ends saying that the send, or the export, stopped.
-    bool CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road, bool exporting = false);
+    [[nodiscard]] bool CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road, bool exporting = false);
     void AttachProgress();
     void DetachProgress();
     // False when the operator cancelled as the window showed.

@@ -17,6 +17,7 @@
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
 #include "scheduler/command_line.h"
+#include "signlink/command_file.h"
 #include "base/report.h"
 #include "scheduler/scheduler_hooks.h"
 #include "scheduler/transfer_windows.h"
@@ -271,6 +272,55 @@ TEST(CommandLine, AFifoUnderTheMessagesNameIsSaidToBeNoRegularFile) {
     EXPECT_EQ(RunSchedulerOperation(0, fifo, pc.Path(), context), kOperationNotDone);
     EXPECT_EQ(shown, std::vector<std::string>{"ERROR|" + fifo + " is not a regular file..."});
     EXPECT_TRUE(sign.ReceivedOrder().empty());
+    SetReportHandler(nullptr);
+    SetPumpHook(nullptr);
+}
+
+// "signscheduler 0" with a file that is no whole message (a picture renamed
+// to the message's name, a message cut short) and "signscheduler 1" with a
+// "Control.cmd" cut short send nothing: the box names the file and the run
+// ends with 1.
+TEST(CommandLine, ADamagedMessageOrCommandFileIsNotSentAndEndsWithOne) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    const std::vector<uint8_t> whole = TCommandFile::ComposerMessageSend(1, "PIC.S8D").Bytes();
+    // A picture file's bytes, and a 405 message of 90 bytes whose CRC does
+    // not match.
+    WriteFileAtomic(pc / "PIC.S8D", std::vector<uint8_t>{0x34, 0x12, 2, 0, 8, 0, 8, 0, 1, 2, 3, 4});
+    std::vector<uint8_t> half(90, 7);
+    half[0] = 0x95;
+    half[1] = 0x01;
+    WriteFileAtomic(pc / "HALF.S8D", half);
+    std::vector<std::string> shown;
+    SetReportHandler([&shown](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    struct Case {
+        int operation;
+        std::string file;
+        std::vector<uint8_t> command;
+        std::string named;
+    };
+    const std::vector<Case> cases{
+        {0, pc / "PIC.S8D", whole, pc / "PIC.S8D Not a valid QEL file..."},
+        {0, pc / "HALF.S8D", whole, pc / "HALF.S8D Not a valid QEL file..."},
+        {1, "", std::vector<uint8_t>(whole.begin(), whole.end() - 3), pc / "Control.cmd is damaged: nothing was sent..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFileAtomic(pc / "Control.cmd", c.command);
+        shown.clear();
+        TSchedulerTransferUi ui;
+        TSendFilesContext context;
+        context.Ui = &ui;
+        context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+        EXPECT_EQ(RunSchedulerOperation(c.operation, c.file, pc.Path(), context), kOperationNotDone);
+        EXPECT_EQ(shown, std::vector<std::string>{"ERROR|" + c.named});
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+    }
     SetReportHandler(nullptr);
     SetPumpHook(nullptr);
 }

@@ -65,7 +65,8 @@ protected:
                                    "sleep 0.1; n=$((n+1)); done\n";
         WriteFileAtomic(viewer, script.data(), script.size());
         std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
-        WriteFileAtomic(folder / "HELLO.S8D", "hello", 5);
+        const std::string hello = transfer_test::WholeMessage("hello");
+        WriteFileAtomic(folder / "HELLO.S8D", hello.data(), hello.size());
         ScheduleDocument archive;
         archive.ArchiveFolder = folder / "unpacked/";
         archive.Reset(ScheduleKind::File);

@@ -190,7 +190,8 @@ TEST_F(Wiring, SignCommandsGoToTheSign) {
     // A hotkey's "&Send": command 5 with the slot's name and play count.
     sign.requests.ReceivedFiles.clear();
     const std::string hot = folder / "HOT.S8D";
-    WriteFileAtomic(hot, "msg", 3);
+    const std::string whole = transfer_test::WholeMessage("msg");
+    WriteFileAtomic(hot, whole.data(), whole.size());
     form->Hotkeys()[2] = {hot, 4};
     form->HotKeyBtnClick(2);
     form->HotkeyMenu->hide();

@@ -472,6 +472,10 @@ Voulez-vous le remplacer ?</translation>
     <context>
         <name>TScheduleSender</name>
     <message>
+        <source>%1 Not a valid QEL file...</source>
+        <translation>%1 Fichier QEL non valide...</translation>
+    </message>
+    <message>
         <source>%1 and %2 have the same name, and the sign, the player&apos;s Movie folder and an export folder can hold only one of them: rename one of the files.</source>
         <translation>%1 et %2 portent le même nom, et l&apos;enseigne, le dossier Movie du lecteur et un dossier d&apos;exportation ne peuvent contenir que l&apos;un des deux : renommez l&apos;un des fichiers.</translation>
     </message>
@@ -526,6 +530,14 @@ Voulez-vous le remplacer ?</translation>
     </context>
     <context>
         <name>CoreMessages</name>
+        <message>
+            <source>The schedule archive was not saved, a message it carries is not valid: %1</source>
+            <translation>L&apos;archive de programmation n&apos;a pas été enregistrée, un message qu&apos;elle contient n&apos;est pas valide : %1</translation>
+        </message>
+        <message>
+            <source>%1 is damaged: nothing was sent...</source>
+            <translation>%1 est endommagé : rien n&apos;a été envoyé...</translation>
+        </message>
         <message>
             <source>Stream read error</source>
             <translation>Erreur de lecture du flux</translation>

@@ -25,11 +25,13 @@
 #include "transfer/registry_values.h"
 #include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/tests/temp_folder.h"
+#include "transfer/tests/transfer_test_support.h"
 
 namespace {
 
 using transfer_test::TScriptedFtpServer;
 using transfer_test::TTempFolder;
+using transfer_test::WholeMessage;
 
 // A schedule playing the files in order.
 ScheduleList ScheduleOf(const std::vector<std::string>& paths) {
@@ -178,9 +180,9 @@ TEST(FtpUpload, UploadsTheFilesTheCommandFileAndTheIndex) {
     TFtpServer server;
     TTempFolder local;
     std::string a = local / "A.S8H", b = local / "B.S8H", c = local / "NAME.S8H";
-    WriteFile(a, std::string(5000, 'a'));
-    WriteFile(b, "bb");
-    WriteFile(c, std::string(70000, 'c'));
+    WriteFile(a, WholeMessage(std::string(5000, 'a')));
+    WriteFile(b, WholeMessage("bb"));
+    WriteFile(c, WholeMessage(std::string(70000, 'c')));
     std::tm when{};
     when.tm_year = 114, when.tm_mon = 2, when.tm_mday = 5, when.tm_hour = 14, when.tm_min = 7, when.tm_sec = 10;
     when.tm_isdst = -1;
@@ -214,7 +216,7 @@ TEST(FtpUpload, UploadsTheFilesTheCommandFileAndTheIndex) {
 
     EXPECT_EQ(shown, (std::vector<std::string>{"A.S8H", "B.S8H", "NAME.S8H", "control.cmd", "filelist.dat"}));
     EXPECT_EQ(ReadAll(server.Uploaded("NAME.S8H")), ReadAll(c));
-    EXPECT_EQ(ReadAll(server.Uploaded("B.S8H")), "bb");
+    EXPECT_EQ(ReadAll(server.Uploaded("B.S8H")), WholeMessage("bb"));
     EXPECT_GE(lastTotal, 100);
     EXPECT_EQ(ftp.GetState(), fusIdle);
 
@@ -245,7 +247,7 @@ TEST(FtpUpload, UploadsTheFilesTheCommandFileAndTheIndex) {
 TEST(FtpUpload, TheCommandFileAndTheIndexAreTheUploadsOwn) {
     TScriptedFtpServer server;
     TTempFolder local;
-    WriteFile(local / "A.S8H", "aa");
+    WriteFile(local / "A.S8H", WholeMessage("aa"));
     WriteFile(local / "Control.cmd", "local mode's");
     TRecordedUpload up;
     ASSERT_TRUE(up.upload.UploadAll(ScheduleOf({local / "A.S8H"}), Scripted(server), local.Path())) << up.Errors();
@@ -267,7 +269,7 @@ TEST(FtpUpload, AWholeUploadReplacesTheOlderFile) {
     TTempFolder local;
     WriteFile(server.Uploaded("BIG.S8B"), "older version");
     chmod(server.Uploaded("BIG.S8B").c_str(), 0666);
-    const std::string fresh(300000, 'f');
+    const std::string fresh = WholeMessage(std::string(300000, 'f'));
     WriteFile(local / "BIG.S8B", fresh);
     TRecordedUpload up;
     ASSERT_TRUE(up.upload.UploadAll(ScheduleOf({local / "BIG.S8B"}), Anonymous(server), local.Path())) << up.Errors();
@@ -298,7 +300,7 @@ TEST(FtpUpload, AServerThatDoesNotRenameTakesTheFileUnderItsOwnName) {
         {"new files only", "anon_other_write_enable=NO\n", true, false},
     };
     TTempFolder local;
-    const std::string fresh(200000, 'f');
+    const std::string fresh = WholeMessage(std::string(200000, 'f'));
     WriteFile(local / "NEWS.S8B", fresh);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.older ? ", with an older file" : ", no older file"));
@@ -328,7 +330,7 @@ TEST(FtpUpload, AServerThatDoesNotRenameTakesTheFileUnderItsOwnName) {
 TEST(FtpUpload, AServerThatOnlyStoresIsRefusedWithItsReason) {
     TFtpServer server("cmds_allowed=USER,PASS,SYST,FEAT,OPTS,PWD,CWD,TYPE,PASV,EPSV,STOR,NOOP,QUIT\n");
     TTempFolder local;
-    WriteFile(local / "NEWS.S8B", std::string(200000, 'f'));
+    WriteFile(local / "NEWS.S8B", WholeMessage(std::string(200000, 'f')));
     WriteFile(server.Uploaded("NEWS.S8B"), "older version");
     chmod(server.Uploaded("NEWS.S8B").c_str(), 0666);
     TRecordedUpload up;
@@ -341,7 +343,7 @@ TEST(FtpUpload, AServerThatOnlyStoresIsRefusedWithItsReason) {
 TEST(FtpUpload, WrongLoginIsReportedAndNothingIsSent) {
     TFtpServer server;
     TTempFolder local;
-    WriteFile(local / "A.S8H", "a");
+    WriteFile(local / "A.S8H", WholeMessage("a"));
     ScheduleList schedule;
     Scheduledata e(EncodeDate(2024, 1, 1));
     e.Name = local / "A.S8H";
@@ -363,7 +365,7 @@ TEST(FtpUpload, WrongLoginIsReportedAndNothingIsSent) {
 TEST(FtpUpload, UploadFileReportsARefusedFolder) {
     TFtpServer server;
     TTempFolder local;
-    WriteFile(local / "A.S8H", "a");
+    WriteFile(local / "A.S8H", WholeMessage("a"));
     TFtpTransfer ftp;
     ftp.Server = "127.0.0.1";
     ftp.Port = server.Port();
@@ -390,13 +392,13 @@ TEST(FtpUpload, NamesAreStoredAsTheyAreInTheTargetFolder) {
     std::vector<std::string> paths;
     for (const std::string& n : names) {
         paths.push_back(local / n);
-        WriteFile(paths.back(), "line\r\n" + n);
+        WriteFile(paths.back(), WholeMessage("line\r\n" + n));
     }
     TRecordedUpload up;
     EXPECT_TRUE(up.upload.UploadAll(ScheduleOf(paths), Anonymous(server), local.Path())) << up.Errors();
     EXPECT_TRUE(up.errors.empty()) << up.Errors();
     for (const std::string& n : names) {
-        EXPECT_EQ(ReadAll(server.Uploaded(n)), "line\r\n" + n) << n;  // binary, under its own name
+        EXPECT_EQ(ReadAll(server.Uploaded(n)), WholeMessage("line\r\n" + n)) << n;  // binary, under its own name
         EXPECT_NE(up.upload.IndexText().find("movie\\" + n + ","), std::string::npos) << n;
     }
     EXPECT_FALSE(FileExists(server.Uploaded("../UP.S8B")));
@@ -409,8 +411,8 @@ TEST(FtpUpload, NamesAreStoredAsTheyAreInTheTargetFolder) {
 TEST(FtpUpload, ANameThatWouldLeaveTheFolderIsRefused) {
     TFtpServer server;
     TTempFolder local;
-    WriteFile(local / "A.S8H", "a");
-    WriteFile(local / "B\rDELE A.S8H", "b");
+    WriteFile(local / "A.S8H", WholeMessage("a"));
+    WriteFile(local / "B\rDELE A.S8H", WholeMessage("b"));
     // A name that is no file is named before anything goes.
     struct Case {
         std::string bad, error;
@@ -452,8 +454,8 @@ TEST(FtpUploadFailures, EveryFailedTransferIsReportedAndTheListsStayBack) {
         {"PASV to a closed port", TScriptedFtpServer::TStore::Normal, true, "B.S8H: "},
     };
     TTempFolder local;
-    WriteFile(local / "A.S8H", "aaaa");
-    WriteFile(local / "B.S8H", std::string(3 * 1024 * 1024, 'b'));
+    WriteFile(local / "A.S8H", WholeMessage("aaaa"));
+    WriteFile(local / "B.S8H", WholeMessage(std::string(3 * 1024 * 1024, 'b')));
     for (const Case& c : cases) {
         TScriptedFtpServer server;
         server.SetStore("B.S8H", c.store);
@@ -469,7 +471,7 @@ TEST(FtpUploadFailures, EveryFailedTransferIsReportedAndTheListsStayBack) {
         EXPECT_EQ(std::count(stores.begin(), stores.end(), "control.cmd"), 0) << c.what;
         EXPECT_EQ(std::count(stores.begin(), stores.end(), "filelist.dat"), 0) << c.what;
         if (!c.closedPasv) {
-            EXPECT_EQ(server.Files()["A.S8H"], "aaaa") << c.what << ": the next file still goes";
+            EXPECT_EQ(server.Files()["A.S8H"], WholeMessage("aaaa")) << c.what << ": the next file still goes";
         }
     }
 }
@@ -479,7 +481,7 @@ TEST(FtpUploadFailures, EveryFailedTransferIsReportedAndTheListsStayBack) {
 // under its temporary name is deleted.
 TEST(FtpUploadFailures, ACutUploadLeavesTheOlderFileWhole) {
     TTempFolder local;
-    WriteFile(local / "BIG.S8B", std::string(3 * 1024 * 1024, 'n'));
+    WriteFile(local / "BIG.S8B", WholeMessage(std::string(3 * 1024 * 1024, 'n')));
     TScriptedFtpServer server;
     server.Hold("BIG.S8B", "older version");
     server.SetStore("BIG.S8B", TScriptedFtpServer::TStore::CutAt64K);
@@ -503,7 +505,7 @@ TEST(FtpUploadFailures, ACutUploadLeavesTheOlderFileWhole) {
 // the reason is said.
 TEST(FtpUploadFailures, AServerThatRenamesNothingGetsFilesInPlaceOnlyWithoutTheList) {
     TTempFolder local;
-    WriteFile(local / "BIG.S8B", std::string(3 * 1024 * 1024, 'n'));
+    WriteFile(local / "BIG.S8B", WholeMessage(std::string(3 * 1024 * 1024, 'n')));
     const std::string list = "movie\\BIG.S8B,01.01.2024, 00:00:00\r\n";
     const struct {
         const char* what;
@@ -552,14 +554,14 @@ TEST(FtpUploadFailures, AServerThatRenamesNothingGetsFilesInPlaceOnlyWithoutTheL
 // file steps aside until the new one has its name, and only then goes.
 TEST(FtpUploadFailures, AServerThatDoesNotRenameOverAFileKeepsTheOlderOneUntilTheNewOneIsInPlace) {
     TTempFolder local;
-    WriteFile(local / "BIG.S8B", "new version");
+    WriteFile(local / "BIG.S8B", WholeMessage("new version"));
     TScriptedFtpServer server;
     server.Hold("BIG.S8B", "older version");
     server.renameOntoFileRefused = true;
     TRecordedUpload up;
     ASSERT_TRUE(up.upload.UploadAll(ScheduleOf({local / "BIG.S8B"}), Scripted(server), local.Path())) << up.Errors();
     const std::map<std::string, std::string> files = server.Files();
-    EXPECT_EQ(files.at("BIG.S8B"), "new version");
+    EXPECT_EQ(files.at("BIG.S8B"), WholeMessage("new version"));
     EXPECT_EQ(files.count("BIG.S8B.part"), 0u);
     EXPECT_EQ(files.count("BIG.S8B.old"), 0u);
     const std::vector<std::string> stores = server.Stores();
@@ -570,7 +572,7 @@ TEST(FtpUploadFailures, AServerThatDoesNotRenameOverAFileKeepsTheOlderOneUntilTh
 // nothing, end with a reported time-out.
 TEST(FtpUploadFailures, StalledServerTimesOut) {
     TTempFolder local;
-    WriteFile(local / "A.S8H", std::string(8 * 1024 * 1024, 'a'));
+    WriteFile(local / "A.S8H", WholeMessage(std::string(8 * 1024 * 1024, 'a')));
     for (bool stallFolder : {true, false}) {
         TScriptedFtpServer server;
         server.stallFolderChange = stallFolder;
@@ -590,7 +592,7 @@ TEST(FtpUploadFailures, StalledServerTimesOut) {
 // within a second, without waiting for the time limit.
 TEST(FtpUploadFailures, CancelEndsAStalledCommandWithinASecond) {
     TTempFolder local;
-    WriteFile(local / "A.S8H", "a");
+    WriteFile(local / "A.S8H", WholeMessage("a"));
     TScriptedFtpServer server;
     server.stallFolderChange = true;
     const TFtpSettings s = Scripted(server);
@@ -614,7 +616,7 @@ TEST(FtpUploadFailures, CancelEndsAStalledCommandWithinASecond) {
 // Without a server the upload says so and connects nowhere.
 TEST(FtpUploadFailures, NoServerIsSaidBeforeConnecting) {
     TTempFolder local;
-    WriteFile(local / "A.S8H", "a");
+    WriteFile(local / "A.S8H", WholeMessage("a"));
     TRecordedUpload up;
     TFtpSettings s;
     EXPECT_EQ(s.Server, "");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,9 +10,11 @@
 
 #include <zlib.h>
 
+#include "base/crc.h"
 #include "base/file_util.h"
 #include "base/stream.h"
 #include "loopback_sign.h"
+#include "signlink/command_file.h"
 #include "transfer/file_stamp.h"
 #include "transfer/send_files.h"
 #include "transfer/sent_files.h"
@@ -70,7 +75,13 @@ std::vector<uint8_t> MessageImage(uint16_t magic = 405) {
     s.WriteBytes(fonts.Bytes());
     s.WriteI32(at);
     s.WriteBytes(std::string("FILE"));
-    return s.Bytes();
+    std::vector<uint8_t> image = s.Bytes();
+    // The CRC-32 of every byte after it, as the writer puts it.
+    if (magic == 405) {
+        const uint32_t crc = Crc32(image.data() + 6, image.size() - 6);
+        for (int i = 0; i < 4; ++i) image[2 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    }
+    return image;
 }
 
 class TRecordingSendUi : public TNullSendFilesUi {
@@ -131,7 +142,7 @@ TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
     std::vector<std::string> list;
     {
         std::vector<std::string> missing;
-        ListMessageFiles(pc / "news.S8D", list, missing, &ui);
+        EXPECT_EQ(ListMessageFiles(pc / "news.S8D", list, missing, &ui), "");
     }
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(ExtractFileName(list[0]), "BIG.PTN");
@@ -150,27 +161,64 @@ TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
     list.clear();
     {
         std::vector<std::string> missing;
-        ListMessageFiles(pc / "news.Z8D", list, missing, &ui);
+        EXPECT_EQ(ListMessageFiles(pc / "news.Z8D", list, missing, &ui), "");
     }
     EXPECT_EQ(list.size(), 3u);
 
-    // Not a message; a damaged one keeps what came before the damage.
+    EXPECT_TRUE(ui.messages.empty());
+
+    // Not a message: said, named, and returned; a damaged one keeps what
+    // came before the damage, and is said and returned as well.
     Write(pc / "bad.S8D", "nonsense");
     list.clear();
     {
         std::vector<std::string> missing;
-        ListMessageFiles(pc / "bad.S8D", list, missing, &ui);
+        EXPECT_EQ(ListMessageFiles(pc / "bad.S8D", list, missing, &ui), "it is not a message");
     }
     EXPECT_TRUE(list.empty());
-    EXPECT_TRUE(ui.Has("Not a valid QEL file...", "ERROR"));
+    EXPECT_TRUE(ui.Has(pc / "bad.S8D" + " Not a valid QEL file...", "ERROR"));
     image.resize(image.size() - 120);
     WriteFileAtomic(pc / "cut.S8D", image);
     list.clear();
+    ui.messages.clear();
     {
         std::vector<std::string> missing;
-        ListMessageFiles(pc / "cut.S8D", list, missing, &ui);
+        EXPECT_NE(ListMessageFiles(pc / "cut.S8D", list, missing, &ui), "");
     }
     EXPECT_EQ(list.size(), 1u);
+    EXPECT_TRUE(ui.Has(pc / "cut.S8D" + " Not a valid QEL file...", "ERROR"));
+}
+
+// The reader of a message says whether it read it whole and why not, for
+// each form of damage: every one is refused.
+TEST_F(SendFilesTest, AMessageNotReadWholeIsSaidAndReturned) {
+    const std::vector<uint8_t> good = MessageImage();
+    std::vector<uint8_t> changed = good;
+    changed[40] ^= 0x01;
+    std::vector<uint8_t> packedJunk = {'z', 'z', 'z', 'z', 100, 0, 0, 0, 1, 2, 3};
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<uint8_t> bytes;
+        const char* why;  // a part of the reason
+    };
+    const std::vector<Case> cases{
+        {"empty", "e.S8D", {}, "not a message"},
+        {"one byte", "one.S8D", {good[0]}, "not a message"},
+        {"half", "half.S8D", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), "CRC32"},
+        {"a byte changed", "changed.S8D", changed, "CRC32"},
+        {"a picture's bytes", "pic.S8D", {0x34, 0x12, 2, 0, 8, 0, 8, 0}, "not a message"},
+        {"a packed form that does not inflate", "junk.Z8D", packedJunk, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomic(pc / c.file, c.bytes);
+        std::vector<std::string> found, missing;
+        ui.messages.clear();
+        const std::string why = ListMessageFiles(pc / c.file, found, missing, &ui);
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_TRUE(ui.Has(pc / c.file + " Not a valid QEL file...", "ERROR"));
+    }
 }
 
 TEST_F(SendFilesTest, TempMessageSendsMissingMediaThenMessageThenCommandFile) {
@@ -418,6 +466,136 @@ TEST_F(SendFilesTest, AMissingMessageOrCommandFileFailsTheSendBeforeItStarts) {
         const std::string text = c.missing + " is not exist...";
         EXPECT_EQ(ui.messages, (std::vector<std::pair<std::string, std::string>>{{text, "ERROR"}}));
         EXPECT_NE(Log().find(text + "\n"), std::string::npos);
+    }
+}
+
+// The names of the files in the sign's folder and below.
+std::set<std::string> SignFiles(TLoopbackSign& sign) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sign.folder.Path()))
+        names.insert(entry.path().string());
+    return names;
+}
+
+// A message that was not read whole is never sent: not as the message of a
+// send, nor as the default message. The send fails before it connects, the
+// box and the send log name the file, and the sign receives nothing.
+TEST_F(SendFilesTest, AMessageNotReadWholeIsNotSent) {
+    TLoopbackSign sign;
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    const std::vector<uint8_t> good = MessageImage();
+    const std::vector<uint8_t> picture = {0x34, 0x12, 2, 0, 8, 0, 8, 0, 1, 2, 3, 4};
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases{
+        {"a picture under a message's name", "PIC.S8D", picture},
+        {"cut at 90 bytes", "half.S8D", std::vector<uint8_t>(good.begin(), good.begin() + 90)},
+        {"cut at 0 bytes", "zero.S8D", {}},
+        {"cut at 1 byte", "one.S8D", {good[0]}},
+        {"a damaged default message", "__DEF__.S8D", std::vector<uint8_t>(good.begin(), good.end() - 7)},
+    };
+    const std::set<std::string> before = SignFiles(sign);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomic(pc / c.file, c.bytes);
+        ui.messages.clear();
+        EXPECT_FALSE(SendFilesToSign(pc / c.file, context));
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+        const std::string text = pc / c.file + " Not a valid QEL file...";
+        EXPECT_EQ(ui.messages, (std::vector<std::pair<std::string, std::string>>{{text + "\n", "ERROR"}}));
+        EXPECT_NE(Log().find(text), std::string::npos);
+        EXPECT_EQ(ReadWholeFile(pc / c.file), c.bytes);
+    }
+    // Nothing stray on the sign: no file of any name arrived.
+    EXPECT_EQ(SignFiles(sign), before);
+}
+
+// The command file a send gives the sign is read first: one cut short
+// (the last entry's name length larger than the bytes after it, or a record
+// cut in its fixed part) is refused, named, and nothing is sent; a whole
+// one goes.
+TEST_F(SendFilesTest, ACommandFileCutShortIsNotSent) {
+    TLoopbackSign sign;
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    TCommandFile whole = TCommandFile::ComposerMessageSend(1, "NEWS.S8D");
+    const std::vector<uint8_t> bytes = whole.Bytes();
+    // Clear, then an entry whose name length says 40 with 8 bytes after it.
+    std::vector<uint8_t> longName(bytes.begin(), bytes.begin() + 1 + 1 + 23);
+    for (uint8_t b : {40, 0, 0, 0}) longName.push_back(b);
+    for (int i = 0; i < 8; ++i) longName.push_back('A');
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases{
+        {"a name length larger than the data", longName},
+        {"cut in an entry's fixed part", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10)},
+        {"cut before the end code", std::vector<uint8_t>(bytes.begin(), bytes.end() - 2)},
+        {"empty", {}},
+        {"an on/off list whose count is larger than the data", {cmdOnOffSchedule, 9, 0, 0, 0, 1, 6, 0, 0, 22, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomic(pc / "Control.cmd", c.bytes);
+        ui.messages.clear();
+        EXPECT_FALSE(SendFilesToSign(std::string(), context));
+        EXPECT_TRUE(sign.ReceivedOrder().empty());
+        const std::string text = GetControlFilePath() + " is damaged: nothing was sent...";
+        EXPECT_EQ(ui.messages, (std::vector<std::pair<std::string, std::string>>{{text, "ERROR"}}));
+        EXPECT_NE(Log().find(text), std::string::npos);
+    }
+    whole.SaveToFolder(pc.Path());
+    ui.messages.clear();
+    EXPECT_TRUE(SendFilesToSign(std::string(), context));
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
+}
+
+// What the reader of a command file takes as whole: every record a PC
+// program writes, each to its end, and what follows a code after which the
+// sign reads no further.
+TEST(CommandFileReader, ReadsEveryWrittenRecordWhole) {
+    TCommandFile entries;
+    entries.ClearPlayList1();
+    TScheduleEntry e = TScheduleEntry::ComposerEntry("A.S8D");
+    entries.AddEntryList1(e);
+    entries.AddTriggeredEntryList1(e);
+    entries.EndSchedule();
+    std::vector<TCommandFile> files(1, entries);
+    auto one = [&files](const std::function<void(TCommandFile&)>& write) {
+        TCommandFile f;
+        write(f);
+        files.push_back(f);
+    };
+    one([](TCommandFile& f) { f.PlayFile("A.S8D", 3); });
+    one([](TCommandFile& f) { f.AddFilePair("/x/~1.tmp", 7, "A.S8D"); });
+    one([](TCommandFile& f) { f.SetClock(true, 1.5, true, 2.5, false, std::vector<uint8_t>(172, 0)); });
+    one([](TCommandFile& f) { f.SetPasswords("a", "bb", "ccc"); });
+    one([](TCommandFile& f) { f.SetBrightnessLimiter(TBrightnessLimiter()); });
+    one([](TCommandFile& f) { f.SetRebootSchedule({}); });
+    one([](TCommandFile& f) { f.SetOnOffSchedule({}); });
+    one([](TCommandFile& f) { f.SetTemperatureOffset(-3); });
+    one([](TCommandFile& f) { f.SetSignSize(128, 2, 0); });
+    one([](TCommandFile& f) { f.SetNetwork("1.2.3.4", "255.0.0.0", "1.1.1.1", "00:11:22:33:44:55"); });
+    one([](TCommandFile& f) { f.SetBrightnessTable({}); });
+    one([](TCommandFile& f) { f.SetBrightness(50); });
+    one([](TCommandFile& f) { f.SetSoftSignId(7); });
+    one([](TCommandFile& f) { f.SetSignWindow(1, 2, 3, 4); });
+    one([](TCommandFile& f) { f.RestartProgram("signplayer"); });
+    for (const TCommandFile& f : files) {
+        const TCommandFileRead read = ReadCommandFileBytes(f.Bytes());
+        EXPECT_TRUE(read.Whole()) << read.Damage << " codes " << static_cast<int>(f.Codes().front());
+        // A last record with operands cut by one byte is seen (a code
+        // without operands, or one that ends the reading, has none to cut).
+        const uint8_t last = f.Codes().back();
+        if (last == cmdEndSchedule || last == cmdUpdateProgram) continue;
+        std::vector<uint8_t> cut = f.Bytes();
+        cut.pop_back();
+        EXPECT_FALSE(ReadCommandFileBytes(cut).Whole()) << static_cast<int>(last);
     }
 }
 

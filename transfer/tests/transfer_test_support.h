@@ -15,6 +15,14 @@ namespace transfer_test {
 
 using Bytes = std::vector<uint8_t>;
 
+// The bytes of a message file that every road takes as whole, with the
+// text after its header: the magic of a message without a CRC (401), the
+// header of an 80-column sign of two lines, no sub-files, no animations and
+// no back logos; the text stands where its frames would.
+inline std::string WholeMessage(const std::string& text) {
+    return std::string("\x91\x01\xFD\x00\x50\x00\x10\x00\x01\x00\x00\x00", 12) + text;
+}
+
 inline Bytes I32(int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
     return Bytes{static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),

@@ -130,7 +130,8 @@ inline int ExpectCarriedFilesBeside(const std::string& folder) {
     int carrying = 0;
     for (const std::string& name : ListFolder(in)) {
         std::vector<std::string> found, missing;
-        ListCarriedFiles(in + name, found, missing);
+        const std::string damage = ListCarriedFiles(in + name, found, missing);
+        EXPECT_EQ(damage, "") << in + name;
         if (found.empty() && missing.empty()) continue;
         ++carrying;
         SCOPED_TRACE(in + name);

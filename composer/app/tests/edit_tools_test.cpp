@@ -917,6 +917,61 @@ TEST_F(EditToolsTest, PreviewShowsTheBottomRowsOfATallPicture) {
     EXPECT_EQ(chooser.Preview().pixel(0, 0), qRgb(0, 0, 0));
 }
 
+// A picture file not read whole (a picture larger than its data, the last
+// picture cut short) is said, naming the file, in the logo chooser, the
+// background frame's picture and the animation editor, and none of them
+// keeps it: Insert inserts nothing and no step is made.
+TEST_F(EditToolsTest, APictureFileNotReadWholeIsSaidAndNotKept) {
+    Start();
+    AddLetterFrames("B");
+    const std::string whole = WritePictures("GOOD.CX4", 8);
+    std::vector<uint8_t> good = ReadWholeFile(whole);
+    // Eight records of 14 + 2 x 4 bytes each after the header.
+    const size_t record = 14 + 2 * 4;
+    std::vector<uint8_t> larger = good;
+    larger[128 + 2 * record + 8] = 200;  // the third picture 200 wide
+    const std::vector<uint8_t> cut(good.begin(), good.end() - 3);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"LARGER.CX4", larger}, Case{"CUT.CX4", cut}, Case{"CUT.CXT", cut}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fixture->folder + c.name;
+        WriteFileAtomic(path, c.bytes);
+        const std::string said = path + " Wrong LOGO file format !";
+
+        TLogoSelectForm& chooser = Tools().LogoSelectForm();
+        chooser.ClearChosenPath();
+        chooser.ShowLogos();
+        fixture->messages.clear();
+        chooser.ChooseFile(path);
+        // Said once (the preview's own error picture may add its word).
+        EXPECT_EQ(std::count_if(fixture->messages.begin(), fixture->messages.end(),
+                                [&](const TShownMessage& m) { return m.text == said; }),
+                  1);
+        EXPECT_TRUE(chooser.ChosenPath().empty());
+        const int before = EditorState().grid.count[0];
+        chooser.BitBtn1Click();
+        EXPECT_EQ(EditorState().grid.count[0], before);
+
+        EAnimList& list = MessageDocument().animations;
+        const int slot = list.Add(std::make_unique<ANIMA>());
+        fixture->messages.clear();
+        SetModalHook([&](QDialog& d) {
+            TAnimForm& a = static_cast<TAnimForm&>(d);
+            a.InsertFile(path);
+            EXPECT_EQ(a.SelectedStep(), nullptr);
+            d.reject();
+            return d.result();
+        });
+        Tools().AnimForm().EditAnimation(list, slot);
+        EXPECT_EQ(fixture->messages.size(), 1u);
+        EXPECT_TRUE(ShownError(said));
+        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+    }
+}
+
 // ---------------------------------------------------------------- animation editor
 
 TEST_F(EditToolsTest, AnimationStepsFromAFileOfFivePictures) {

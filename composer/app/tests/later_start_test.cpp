@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "base/file_util.h"
 #include "composer/app/format_commands.h"
 #include "composer/app/main_form_send.h"
 #include "composer/frames/anim_form.h"
@@ -372,16 +373,16 @@ TEST_F(LaterStartTest, AHandOverUnderAnyWindowWaitsUntilTheWindowsWorkIsDone) {
          handed,
          "PrefForm",
          [&] {
-             // A message folder that exists: one that does not is refused.
-             const std::string prefsFolder = fixture.folder + "prefs";
-             QDir().mkpath(QString::fromStdString(prefsFolder));
-             inDialog = [prefsFolder](QDialog& dialog) {
-                 dialog.findChild<QLineEdit*>("Edit1")->setText(QString::fromStdString(prefsFolder));
+             // A message folder that exists (one that does not is refused).
+             const std::string messages = fixture.folder + "prefs";
+             ASSERT_TRUE(ForceDirectories(messages));
+             inDialog = [messages](QDialog& dialog) {
+                 dialog.findChild<QLineEdit*>("Edit1")->setText(QString::fromStdString(messages));
                  dialog.findChild<QPushButton*>("Button1")->click();
                  return true;
              };
              Trigger("Preference1");
-             EXPECT_EQ(form->Data().prefs.lastMsgDir, prefsFolder);
+             EXPECT_EQ(form->Data().prefs.lastMsgDir, messages);
          },
          true, true},
         {"Preview All",

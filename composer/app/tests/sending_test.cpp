@@ -218,7 +218,7 @@ TEST_F(SendingTest, ASendRefusedBeforeItStartsLeavesNoEarlierStartInTheStatusLin
         const char* status;
     } cases[] = {
         {"nothing to send", [this] { Trigger("MenuItemGotoSign"); }, "  Message not sent."},
-        {"its file gone", [this] { form->SendMessageFile(fixture.folder + "GONE.S8B", false); }, "  Message not sent."},
+        {"its file gone", [this] { EXPECT_FALSE(form->SendMessageFile(fixture.folder + "GONE.S8B", false, "GONE.S8B")); }, "  Message not sent."},
         {"cannot be sent as it is", [this] { form->ShowSendFailure("The message cannot be sent:\nGONE.ANI"); },
          "  The message cannot be sent:"},
     };
@@ -319,9 +319,50 @@ TEST_F(SendingTest, ExpressSendClearsBothListsAndDefaultMessageUsesItsName) {
 
     // An express key's file of that name in the folder.
     WriteFileAtomic(fixture.folder + "__DEF__.S8B", recorder.calls[0].sent);
-    EXPECT_TRUE(form->SendMessageFile(fixture.folder + "__DEF__.S8B", true));
+    EXPECT_TRUE(form->SendMessageFile(fixture.folder + "__DEF__.S8B", true, fixture.folder + "__DEF__.S8B"));
     ASSERT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(recorder.calls[1].control, PlayListBytes({2, 239}, 1, "__DEF__.S8B"));
+}
+
+// A hotkey or an express key set to a file that is no whole message (a
+// picture renamed to the message's name, a message cut short): nothing goes
+// to the library, the status line says the message was not sent, and the
+// box and the send log name the file. The send log of an express key names
+// the key's file, never the open message.
+TEST_F(SendingTest, AKeyOfAFileThatIsNoWholeMessageSendsNothing) {
+    Start();
+    Type("A");
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+    const std::vector<uint8_t> good = recorder.calls[0].sent;
+    const std::string picture = fixture.folder + "PIC.S8B", half = fixture.folder + "half.S8B";
+    WriteFileAtomic(picture, std::vector<uint8_t>{0x34, 0x12, 2, 0, 8, 0, 8, 0, 1, 2, 3, 4});
+    WriteFileAtomic(half, std::vector<uint8_t>(good.begin(), good.begin() + 90));
+    for (const std::string& file : {picture, half}) {
+        for (bool express : {false, true}) {
+            SCOPED_TRACE(file + (express ? " express key" : " hotkey"));
+            form->Sending().hotkeys.Get(0) = {file, 1, "Key"};
+            form->Sending().expressKeys.Get(0) = {file, 1, "Key"};
+            recorder.calls.clear();
+            fixture.messages.clear();
+            EXPECT_FALSE(express ? form->ExpressSend(0) : form->HotkeySend(0));
+            EXPECT_TRUE(recorder.calls.empty());
+            EXPECT_NE(ShownTexts().find(file + " Not a valid QEL file..."), std::string::npos) << ShownTexts();
+            const std::string status = form->Sending().sendStatus->text().toStdString();
+            EXPECT_EQ(status.find("successfully"), std::string::npos) << status;
+            const std::string sendLog = Text(SendLogFileName(fixture.folder, Now()));
+            EXPECT_NE(sendLog.find(file + " Not a valid QEL file..."), std::string::npos) << sendLog;
+        }
+    }
+    // A whole one goes, and the send log names it.
+    const std::string news = fixture.folder + "NEWS.S8B";
+    WriteFileAtomic(news, good);
+    form->Sending().expressKeys.Get(0) = {news, 1, "News"};
+    recorder.calls.clear();
+    EXPECT_TRUE(form->ExpressSend(0));
+    EXPECT_EQ(recorder.calls.size(), 1u);
+    const std::string sendLog = Text(SendLogFileName(fixture.folder, Now()));
+    EXPECT_NE(sendLog.find(news), std::string::npos) << sendLog;
 }
 
 class SignSizeTest : public SendingTest {
@@ -491,7 +532,12 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
     Start("1,2");
     Trigger("English1");  // the status line's texts in English
     const std::string file = fixture.folder + "NEWS.S8B";
-    WriteFileAtomic(file, std::vector<uint8_t>(1234, 1));
+    // A whole message of 1234 bytes: the header of one without a CRC and no
+    // tables, then its frames' bytes.
+    std::vector<uint8_t> message(1234, 1);
+    const uint8_t header[] = {0x91, 0x01, 0xFD, 0, 0x50, 0, 0x10, 0, 1, 0, 0, 0};
+    std::copy(std::begin(header), std::end(header), message.begin());
+    WriteFileAtomic(file, message);
     form->Sending().hotkeys.Get(7).fileName = file;
     SetModalHook([](QDialog& dialog) {
         if (auto* window = qobject_cast<TMoreHotkeysForm*>(&dialog)) window->onSend(7);

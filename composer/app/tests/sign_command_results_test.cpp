@@ -283,7 +283,9 @@ TEST_F(SendingTest, EverySendAndCommandTellsItsOwnResultInTheStatusLine) {
     EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message not sent."), std::string::npos);
 
     Type("HI");
-    WriteFileAtomic(hotkeyFile, Bytes(fixture.folder + "signcomposer.ini"));
+    // A whole message (the header of one without a CRC, no tables), which
+    // the composer hands to the library.
+    WriteFileAtomic(hotkeyFile, std::vector<uint8_t>{0x91, 0x01, 0xFD, 0, 0x50, 0, 0x10, 0, 1, 0, 0, 0});
     form->Sending().hotkeys.Get(0).fileName = hotkeyFile;
     form->Sending().expressKeys.Get(0).fileName = hotkeyFile;
     recorder.result = 0;

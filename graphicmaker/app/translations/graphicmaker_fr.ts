@@ -647,6 +647,10 @@ Enregistrer quand même ?</translation>
     <context>
         <name>CoreMessages</name>
         <message>
+            <source>%1 Wrong LOGO file format !</source>
+            <translation>%1 Format de fichier LOGO incorrect !</translation>
+        </message>
+        <message>
             <source>ERROR</source>
             <translation>ERREUR</translation>
         </message>

@@ -14,6 +14,7 @@
 #include "transfer/registry_values.h"
 #include "transfer/tests/scripted_ftp_server.h"
 #include "transfer/tests/temp_folder.h"
+#include "transfer/tests/transfer_test_support.h"
 #include "base/file_util.h"
 #include "winkit/window_wait.h"
 
@@ -25,7 +26,8 @@ protected:
     transfer_test::TTempFolder folder;
     // A schedule of one entry that plays the file name of the folder.
     ScheduleList OneFileSchedule(const char* name) {
-        WriteFileAtomic(folder / name, "b", 1);
+        const std::string whole = transfer_test::WholeMessage("b");
+        WriteFileAtomic(folder / name, whole.data(), whole.size());
         ScheduleList schedule;
         Scheduledata e(EncodeDate(2024, 1, 1));
         e.Name = folder / name;

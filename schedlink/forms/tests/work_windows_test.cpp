@@ -27,6 +27,7 @@
 #include "schedlink/windows/receive_file_form.h"
 #include "schedlink/windows/tests/forms_test_support.h"
 #include "schedlink/windows/tests/work_window_checks.h"
+#include "transfer/tests/transfer_test_support.h"
 #include "schedlink/windows/transfer_windows.h"
 #include "transfer/send_files.h"
 #include "transfer/tests/loopback_sign.h"
@@ -170,7 +171,8 @@ protected:
         transfer_test::TScriptedFtpServer server;
         server.stallFolderChange = true;
         transfer_test::TTempFolder host;
-        WriteFileAtomic(host / "A.S8H", "a", 1);
+        const std::string whole = transfer_test::WholeMessage("a");
+        WriteFileAtomic(host / "A.S8H", whole.data(), whole.size());
         ScheduleList schedule;
         Scheduledata e(EncodeDate(2024, 1, 1));
         e.Name = host / "A.S8H";

@@ -4,6 +4,14 @@
 <context>
     <name>TransferWindows</name>
     <message>
+        <source>%1 Not a valid QEL file...</source>
+        <translation>%1 Fichier QEL non valide...</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: nothing was sent...</source>
+        <translation>%1 est endommagé : rien n&apos;a été envoyé...</translation>
+    </message>
+    <message>
         <source>Connect information</source>
         <translation>Informations de connexion</translation>
     </message>

@@ -575,9 +575,10 @@ TEST_F(ScheduleExportTest, ACopyThatFailsOrIsCancelledWritesNoCommandFile) {
         bool clicked = false;
         if (c.fault == Fault::Cancel)
             SetPumpHook([&] {
-                // Cancel halfway through B's copy, after N's copy is in place.
+                // Cancel halfway through B's copy (its first 32768 bytes, the
+                // message's header among them), after N's copy is in place.
                 TFileSendProgressForm& form = s.ProgressForm();
-                if (!clicked && form.isVisible() && CountBytes(FilesUnder(dest.Path()), std::string(32768, 'b')) == 1) {
+                if (!clicked && form.isVisible() && CountBytes(FilesUnder(dest.Path()), std::string(32768 - transfer_test::WholeMessage("").size(), 'b')) == 1) {
                     clicked = true;
                     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
                 }

@@ -142,7 +142,8 @@ TEST_F(ScheduleSenderTest, ScheduleGoesWithItsFilesAndTheCommandFile) {
     EXPECT_EQ(recorded.Count("  schedule files send success."), 1) << recorded.All();
     EXPECT_EQ(menu, (std::vector<bool>{false, true}));
     const std::string log = SendLog();
-    EXPECT_NE(log.find(a + " size: 9 (send by Nuvix Scheduler)"), std::string::npos) << log;
+    const size_t size = transfer_test::WholeMessage("message A").size();
+    EXPECT_NE(log.find(a + " size: " + std::to_string(size) + " (send by Nuvix Scheduler)"), std::string::npos) << log;
     EXPECT_NE(log.find("File send success!"), std::string::npos) << log;
     // The command file's line is followed by its result, as every file's is.
     const size_t control = log.find(" Control.cmd size: ");

@@ -17,6 +17,7 @@
 #include "model/program_data.h"
 #include "base/wait.h"
 #include "transfer/tests/temp_folder.h"
+#include "transfer/tests/transfer_test_support.h"
 #include "transfer/transfer_settings.h"
 
 namespace send_test {
@@ -29,13 +30,24 @@ inline void EnsureApplication() {
     new QApplication(argc, argv);
 }
 
+// A file of a message's name ("*.S8*") holds the text after the header of
+// a whole message (transfer_test::WholeMessage), as every road that moves
+// messages takes only whole ones; reading such a file gives the text.
+inline bool IsMessageName(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    return dot != std::string::npos && path.size() >= dot + 3 && (path[dot + 1] == 'S' || path[dot + 1] == 's') &&
+           path[dot + 2] == '8';
+}
+
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::ofstream(path, std::ios::binary) << (IsMessageName(path) ? transfer_test::WholeMessage(bytes) : bytes);
 }
 
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string header = transfer_test::WholeMessage("");
+    return bytes.compare(0, header.size(), header) == 0 ? bytes.substr(header.size()) : bytes;
 }
 
 // A message of `frames` frames of text ("FRAME n OF THE BENCH"), for a sign

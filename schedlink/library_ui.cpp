@@ -121,8 +121,8 @@ int ShowLibraryMessage(const std::string& englishText, const std::string& englis
     }
     // The box belongs to the topmost window of the program: the window that
     // asked, the dialog running modally (a sign dialog of the host or of the
-    // library), else a window that stays on top, else the active one. It
-    // comes up in front of all of them and takes the keyboard.
+    // library), else a window that stays on top, else the active one. The
+    // modal watcher brings it up in front of all of them with the keyboard.
     QWidget* asking = winkit::TopmostWindowOr(nullptr);
     if (modal) {
         QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, asking);
@@ -137,8 +137,8 @@ int ShowLibraryMessage(const std::string& englishText, const std::string& englis
     winkit::FitTitleBar(*box);
     box->setEnabled(true);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // The modal watcher puts it in front, though it does not wait.
     box->show();
-    box->raise();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
@@ -13,10 +14,13 @@
 #include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
 #include "winkit/window_wait.h"
+#include "winkit/work_dialog.h"
 
 namespace winkit {
 
 namespace {
+
+const char* const kBoxProperty = "winkitBox";
 
 // A window that stays on top of the program's others (not a menu, a tip
 // or a splash).
@@ -25,6 +29,16 @@ bool StaysOnTop(const QWidget& w) {
     const Qt::WindowType type = w.windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
 }
+
+// A box shown without waiting (a message box, or a window marked as a box
+// of the program): it tells or asks something, and shows in front as a
+// modal window does.
+bool IsBox(const QWidget& w) {
+    return qobject_cast<const QMessageBox*>(&w) != nullptr || w.property(kBoxProperty).toBool();
+}
+
+// A window that shows running work (and is no modal window of its own).
+bool ShowsWork(const QWidget& w) { return !w.isModal() && dynamic_cast<const TWorkDialog*>(&w) != nullptr; }
 
 // Sets or drops a window's stay-on-top; a shown window stays shown, in its
 // place (Qt hides a window whose flags change).
@@ -92,7 +106,7 @@ protected:
         if (!watched->isWidgetType() || adjusting_.Held()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow()) return false;
-        if (event->type() == QEvent::Show && w->isModal()) Shown(*w);
+        if (event->type() == QEvent::Show && (w->isModal() || IsBox(*w))) Shown(*w);
         else if (event->type() == QEvent::Hide) Hidden(*w);
         return false;
     }
@@ -170,24 +184,33 @@ QWidget* TopmostWindowBut(const QWidget* except) {
     QWidget* modal = nullptr;
     if (Watcher())
         for (auto it = Watcher()->shown.rbegin(); it != Watcher()->shown.rend() && !modal; ++it)
-            if (*it && *it != except && (*it)->isVisible()) modal = *it;
+            if (*it && *it != except && (*it)->isVisible() && (*it)->isModal()) modal = *it;
     if (!modal && QApplication::activeModalWidget() != except) modal = QApplication::activeModalWidget();
     QWidget* active = QApplication::activeWindow();
     if (active == except) active = nullptr;
     // A window that stays on top in front of it (one it owns, as a preview
-    // its dialog shows), the active one first.
-    QWidget* onTop = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == except || !w->isVisible() || !StaysOnTop(*w) || (modal && w != modal && !Owns(*modal, *w)))
-            continue;
-        if (w == active) return w;
-        onTop = w;
-    }
-    if (onTop) return onTop;
+    // its dialog shows), the active one first; else a window that shows
+    // running work in front of it (the box is about that work, and the
+    // operator watches that window).
+    const auto inFront = [&](bool (*kind)(const QWidget&)) -> QWidget* {
+        QWidget* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == except || !w->isVisible() || w->isMinimized() || !kind(*w) ||
+                (modal && w != modal && !Owns(*modal, *w)))
+                continue;
+            if (w == active) return w;
+            found = w;
+        }
+        return found;
+    };
+    if (QWidget* onTop = inFront(StaysOnTop)) return onTop;
+    if (QWidget* work = inFront(ShowsWork)) return work;
     if (modal) return modal;
     if (active) return active;
     return nullptr;
 }
+
+void MarkAsBox(QWidget& window) { window.setProperty(kBoxProperty, true); }
 
 void InstallModalWatcher() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

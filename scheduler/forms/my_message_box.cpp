@@ -14,6 +14,7 @@
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
+#include "winkit/modal_watcher.h"
 
 namespace {
 
@@ -46,6 +47,9 @@ TReportIcon IconFor(const std::string& caption) {
 TMyMessageBox::TMyMessageBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("MyMessageBox");
+    // Also shown without waiting, it tells or asks: the modal watcher puts
+    // it in front.
+    winkit::MarkAsBox(*this);
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
     Label1->setAlignment(Qt::AlignCenter);
@@ -193,8 +197,6 @@ void TMyMessageBox::ShowModeless() {
     // with it): the box still takes its OK.
     setEnabled(true);
     show();
-    raise();
-    activateWindow();
 }
 
 int TMyMessageBox::Execute(const std::string& text, const std::string& caption, int kind) {

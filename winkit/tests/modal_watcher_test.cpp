@@ -34,6 +34,7 @@
 #include "winkit/modal_run.h"
 #include "winkit/tests/kit_application.h"
 #include "winkit/window_wait.h"
+#include "winkit/work_dialog.h"
 
 namespace {
 
@@ -194,6 +195,74 @@ TEST_F(ModalWatcher, NestedBoxesKeepTheWindowsAsideUntilTheLastHasGone) {
     AskQuestion("Save?", "Save", TReportButtons::YesNo);
     look();
     EXPECT_EQ(onTop, (std::vector<bool>{false, false, false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog of the program that shows running work (a send's progress).
+class TShownWork : public winkit::TWorkDialog {
+public:
+    using winkit::TWorkDialog::TWorkDialog;
+
+protected:
+    void CancelWork() override { hide(); }
+};
+
+// A box shown without waiting (a message box, or a window of the program
+// marked as a box) is put in front as a modal window is: the windows that
+// stay on top step aside while it shows, and stay on top again once it has
+// gone.
+TEST_F(ModalWatcher, ABoxShownWithoutWaitingShowsInFrontToo) {
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } rows[] = {
+        {"message box", [] { return new QMessageBox(QMessageBox::NoIcon, "Sent", "Send complete", QMessageBox::Ok); }},
+        {"marked box", [] {
+             auto* box = new QDialog;
+             winkit::MarkAsBox(*box);
+             return box;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget* box = row.make();
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+        EXPECT_FALSE(player_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_FALSE(tool_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(player_.isVisible());
+        box->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(player_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(tool_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    // Any other window shown without waiting leaves them on top.
+    QDialog other;
+    other.show();
+    EXPECT_TRUE(player_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// With no window on top over it, a modal window is given to the window that
+// shows running work: the work the box is about, which the operator watches.
+TEST_F(ModalWatcher, AModalWindowIsGivenToTheWindowThatShowsWork) {
+    player_.hide();
+    tool_.hide();
+    TShownWork work(&main_);
+    work.setObjectName("work");
+    work.show();
+    main_.activateWindow();
+    std::vector<TWatcherLook> looks;
+    OnNextModal([&](QWidget* modal) {
+        looks.push_back(Look(*modal, {}));
+        CloseWatchedModal(modal);
+    });
+    QColorDialog::getColor(Qt::red, &main_);
+    ASSERT_EQ(looks.size(), 1u);
+    EXPECT_EQ(looks[0].over, "work");
+    work.hide();
 }
 
 }  // namespace

@@ -59,18 +59,6 @@ T* WindowFor(TWorkWindow<T>& window, QWidget* named) {
     return window.get();
 }
 
-// A shown window that stays on top stays shown, in its place, without
-// staying on top (Qt hides a window whose flags change).
-void DropStayOnTop(QWidget* window) {
-    if (!window || !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
-    const bool shown = window->isVisible();
-    const QPoint at = window->pos();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    if (!shown) return;
-    window->move(at);
-    window->show();
-}
-
 }  // namespace
 
 struct TTransferWindows::Windows {
@@ -162,18 +150,10 @@ void TTransferWindows::EndProgress() {
     if (WindowsAvailable()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TTransferWindows::LowerWorkWindows() {
-    DropStayOnTop(w_->connect.get());
-    DropStayOnTop(w_->status.get());
-    DropStayOnTop(w_->progress.get());
-}
-
-void TTransferWindows::ShowMessage(const std::string& text, const std::string& caption) {
-    LowerWorkWindows();
-    ShowBox(text, caption);
-}
+// The boxes show in front of the work's windows, which step aside while
+// they show: the program's modal watcher sees to that.
+void TTransferWindows::ShowMessage(const std::string& text, const std::string& caption) { ShowBox(text, caption); }
 
 int TTransferWindows::Execute(const std::string& text, const std::string& caption, int type) {
-    LowerWorkWindows();
     return AskBox(text, caption, type);
 }

@@ -53,8 +53,6 @@ protected:
     virtual bool WindowsAvailable();
 
 private:
-    // The work's windows no longer stay on top of the boxes.
-    void LowerWorkWindows();
     struct Windows;
     std::unique_ptr<Windows> w_;
 };

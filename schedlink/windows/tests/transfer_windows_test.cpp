@@ -8,6 +8,9 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTranslator>
 #include <map>
@@ -25,6 +28,7 @@
 #include "transfer/data_transfer.h"
 #include "transfer/transfer_settings.h"
 #include "transfer/tests/temp_folder.h"
+#include "winkit/modal_watcher.h"
 
 using namespace forms_test;
 
@@ -85,11 +89,14 @@ TEST(TransferWindowsTest, ProgressCountsEachFileFromItsOwnStart) {
     ui.Progress(150, 150);  // after the end: nothing to update
 }
 
-// No box of a work opens under its windows: when a message or a question
-// comes, every window of the work that is shown is still shown, in its
-// place, but no longer stays on top of the box.
+// No box of a work opens under its windows: while a message or a question
+// shows (one that waits for its answer, or a message shown without
+// waiting), every window of the work that is shown is still shown, in its
+// place, but no longer stays on top of the box; once the box has gone, they
+// stay on top again. The program's modal watcher does it, whatever box.
 TEST(TransferWindowsTest, NoWindowOfTheWorkStaysOnTopOfItsBoxes) {
     EnsureApplication();
+    winkit::InstallModalWatcher();
     transfer_test::TTempFolder dir;
     WriteFileAtomic(dir / "a.bin", std::vector<uint8_t>(100));
     TDataTransfer transfer;
@@ -97,6 +104,7 @@ TEST(TransferWindowsTest, NoWindowOfTheWorkStaysOnTopOfItsBoxes) {
     const std::pair<const char*, Box> boxes[] = {
         {"message", [](TTestWindows& ui) { ui.ShowMessage("Wakeup error...", "ERROR"); }},
         {"question", [](TTestWindows& ui) { ui.Execute("Replace?", "Confirm", 4); }},
+        {"message shown without waiting", [](TTestWindows& ui) { ui.ShowMessage("Send complete", "INFO"); }},
     };
     for (const auto& [what, box] : boxes) {
         SCOPED_TRACE(what);
@@ -113,18 +121,42 @@ TEST(TransferWindowsTest, NoWindowOfTheWorkStaysOnTopOfItsBoxes) {
         for (QWidget* w : work) ASSERT_TRUE(w && w->isVisible());
         std::vector<QPoint> places;
         for (QWidget* w : work) places.push_back(w->pos());
-        std::vector<std::string> onTop{"no box"};
-        ui.onBox = [&] {
-            onTop.clear();
+        const auto look = [&](bool onTopWanted) {
+            std::vector<std::string> found;
             for (size_t i = 0; i < work.size(); ++i) {
                 const std::string name = work[i]->windowTitle().toStdString();
-                if (work[i]->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) onTop.push_back(name + " on top");
-                if (!work[i]->isVisible()) onTop.push_back(name + " hidden");
-                if (work[i]->pos() != places[i]) onTop.push_back(name + " moved");
+                if (work[i]->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTopWanted)
+                    found.push_back(name + (onTopWanted ? " not on top" : " on top"));
+                if (!work[i]->isVisible()) found.push_back(name + " hidden");
+                if (work[i]->pos() != places[i]) found.push_back(name + " moved");
             }
+            return found;
+        };
+        // A real box, as the program shows it: one that waits is looked at
+        // and answered once its own loop runs; one shown without waiting
+        // once it shows.
+        std::vector<std::string> whileShown{"no box"};
+        QPointer<QMessageBox> modeless;
+        ui.onBox = [&] {
+            QMessageBox* shown = new QMessageBox(QMessageBox::NoIcon, "Box", "Text", QMessageBox::Ok);
+            shown->setAttribute(Qt::WA_DeleteOnClose);
+            if (std::string(what).find("without waiting") != std::string::npos) {
+                modeless = shown;
+                shown->show();
+                whileShown = look(false);
+                return;
+            }
+            QTimer::singleShot(0, shown, [&, shown] {
+                whileShown = look(false);
+                shown->done(0);
+            });
+            shown->exec();
         };
         box(ui);
-        EXPECT_EQ(onTop, std::vector<std::string>{});
+        EXPECT_EQ(whileShown, std::vector<std::string>{});
+        if (modeless) modeless->close();
+        QApplication::processEvents();
+        EXPECT_EQ(look(true), std::vector<std::string>{}) << "once the box has gone";
         ui.EndProgress();
         ui.CloseStatus();
         ui.CloseConnectInfo();

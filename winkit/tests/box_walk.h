@@ -54,6 +54,13 @@ inline bool StaysOnTopOrShowsWork(const QWidget& w) {
     return w.windowFlags().testFlag(Qt::WindowStaysOnTopHint) || dynamic_cast<const winkit::TWorkDialog*>(&w);
 }
 
+// A modal window of the program: the desktop's boxes and choosers, and
+// every window run modally (the program's own questions and dialogs) that
+// neither stays on top nor shows work (those are met as windows).
+inline bool IsModalBox(const QWidget& w) {
+    return IsDesktopBox(w) || (w.isWindow() && w.isModal() && !StaysOnTopOrShowsWork(w));
+}
+
 // The window a window belongs to on the desktop (its transient parent),
 // or null.
 inline const QWidget* DesktopOwner(const QWidget* w) {
@@ -76,8 +83,10 @@ inline bool IsOrIsOwnedBy(const QWidget* front, const QWidget* window) {
 // A way the program shows a box (its core's report and question handlers,
 // a box function of its own): its name and a call that shows one.
 struct TBoxRoad {
-    const char* name;
+    QString name;
     std::function<void()> raise;
+    // False for a road that may open no box (a command that opens none).
+    bool opensOne = true;
 };
 
 // A message and a question through the core's handlers, as a failed step
@@ -102,10 +111,69 @@ inline std::vector<TBoxRoad> ChooserRoads() {
              }}};
 }
 
-// Every modal window the walk raises: the core's boxes and the choosers.
-inline std::vector<TBoxRoad> EveryBoxRoad() {
+// A command the walk does not run, and why (it is named in the output).
+using TSkipCommand = std::function<const char*(const QAction&)>;
+
+// Every modal window the walk raises: the core's boxes and the choosers,
+// then, when `commands` is given, every modal window the commands of its
+// menus open (CommandRoads).
+inline std::vector<TBoxRoad> EveryBoxRoad(QMainWindow* commands = nullptr, const TSkipCommand& skip = {});
+
+// The commands of the window's menus (submenus included), found in them.
+inline std::vector<QPointer<QAction>> MenuCommands(QMainWindow& window) {
+    std::vector<QPointer<QAction>> commands;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            if (a->menu())
+                walk(a->menu());
+            else
+                commands.emplace_back(a);
+        }
+    };
+    for (QAction* a : window.menuBar()->actions())
+        if (a->menu()) walk(a->menu());
+    return commands;
+}
+
+// The commands of the window's menus as roads: each runs its command, and
+// every modal window it opens (its questions, choosers and dialogs, as the
+// program's modal run shows them) is a box of the walk. A command the walk
+// cannot run there (hidden or disabled while that window shows, or named by
+// `skip`) is named with the reason.
+inline std::vector<TBoxRoad> CommandRoads(QMainWindow& window, const TSkipCommand& skip = {}) {
+    std::vector<TBoxRoad> roads;
+    for (const QPointer<QAction>& action : MenuCommands(window)) {
+        const QString name = action->objectName().isEmpty() ? action->text() : action->objectName();
+        if (const char* reason = skip ? skip(*action) : nullptr) {
+            std::printf("[ NOT RUN  ] command %s: %s\n", qPrintable(name), reason);
+            continue;
+        }
+        QPointer<QMainWindow> main(&window);
+        roads.push_back({"command " + name, [action, main] {
+                             if (!action || !action->isVisible() || !action->isEnabled()) {
+                                 std::printf("[ NOT RUN  ] command %s: %s while %s shows\n",
+                                             action ? qPrintable(action->objectName()) : "(gone)",
+                                             action && !action->isVisible() ? "hidden" : "disabled",
+                                             QApplication::activeWindow()
+                                                 ? QApplication::activeWindow()->metaObject()->className()
+                                                 : "no window");
+                                 return;
+                             }
+                             action->trigger();
+                             QApplication::processEvents();
+                             if (main && !main->isVisible()) main->show();
+                         },
+                         false});
+    }
+    return roads;
+}
+
+inline std::vector<TBoxRoad> EveryBoxRoad(QMainWindow* commands, const TSkipCommand& skip) {
     std::vector<TBoxRoad> roads = CoreBoxRoads();
     for (TBoxRoad& road : ChooserRoads()) roads.push_back(std::move(road));
+    if (commands)
+        for (TBoxRoad& road : CommandRoads(*commands, skip)) roads.push_back(std::move(road));
     return roads;
 }
 
@@ -116,6 +184,7 @@ struct TBoxOverWindow {
     QString road;    // the road's name
     QString fault;   // "" when the boxes showed in front of it
     int boxes = 0;   // boxes raised over it that showed
+    bool opensOne = true;  // the road must open one
 };
 
 // While one lives, every window that stays on top or shows work is met as
@@ -195,9 +264,7 @@ private:
         return found;
     }
 
-    bool IsBox(const QWidget& w) const {
-        return isBox_ ? isBox_(w) : IsDesktopBox(w);
-    }
+    bool IsBox(const QWidget& w) const { return (isBox_ && isBox_(w)) || IsModalBox(w); }
 
     bool Met(const QWidget* w) const { return met.count(ClassOf(w) + " by " + roads_.front().name) != 0; }
 
@@ -205,11 +272,14 @@ private:
         if (raising_ || Met(window)) return;
         raising_ = window;
         for (const TBoxRoad& road : roads_) {
+            // A command of the last road may have closed it.
+            if (!window->isVisible()) window->show();
             if (!window->isVisible()) break;
             const QString key = ClassOf(window) + " by " + road.name;
             TBoxOverWindow& seen = met[key];
             seen.window = ClassOf(window);
             seen.road = road.name;
+            seen.opensOne = road.opensOne;
             raisingKey_ = key;
             raisingOnTop_ = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             road.raise();
@@ -293,12 +363,16 @@ private:
     bool raisingOnTop_ = false;
 };
 
-// A modal run for the walk: the dialog shows until the boxes over it have
-// been raised, then is cancelled.
+// A modal run for the walk: the dialog shows modally until the boxes over
+// it have been raised (or, itself a box, it has been looked at), then is
+// cancelled.
 inline int ShowThenCancel(QDialog& dialog) {
+    const Qt::WindowModality modality = dialog.windowModality();
+    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     QApplication::processEvents();
     dialog.hide();
+    dialog.setWindowModality(modality);
     return QDialog::Rejected;
 }
 
@@ -306,19 +380,7 @@ inline int ShowThenCancel(QDialog& dialog) {
 // shown and enabled, except those `skip` names, each once the last has
 // ended; a window that a command closed is shown again.
 inline void TriggerEveryCommand(QMainWindow& window, const std::function<bool(const QAction&)>& skip = {}) {
-    std::vector<QAction*> commands;
-    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator()) continue;
-            if (a->menu())
-                walk(a->menu());
-            else
-                commands.push_back(a);
-        }
-    };
-    for (QAction* a : window.menuBar()->actions())
-        if (a->menu()) walk(a->menu());
-    for (const QPointer<QAction> a : commands) {
+    for (const QPointer<QAction>& a : MenuCommands(window)) {
         if (!a || !a->isVisible() || !a->isEnabled() || (skip && skip(*a))) continue;
         a->trigger();
         QApplication::processEvents();
@@ -347,8 +409,11 @@ inline void ExpectBoxesInFront(const TBoxesOverWindows& walk, const std::vector<
         const TKnownFault* fault = nullptr;
         for (const TKnownFault& k : known)
             if (k.Fits(seen)) fault = &k;
-        EXPECT_GT(seen.boxes, 0) << "no box showed while the window was shown";
-        if (!fault && seen.fault.isEmpty()) std::printf("[ MET      ] %s\n", qPrintable(name));
+        if (seen.opensOne) {
+            EXPECT_GT(seen.boxes, 0) << "no box showed while the window was shown";
+        }
+        if (seen.boxes == 0 && !seen.opensOne) continue;
+        if (!fault && seen.fault.isEmpty()) std::printf("[ MET      ] %s (%d)\n", qPrintable(name), seen.boxes);
         if (fault) {
             if (seen.fault.isEmpty())
                 std::printf("[ KNOWN    ] %s: its boxes now show in front; strike it from the known faults\n",

@@ -23,7 +23,9 @@ TEST(FontBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWork)
     // A modal dialog shows until the boxes over it have been raised.
     gm::SetModalHook(winkit_test::ShowThenCancel);
     gm::SetOpenUrlHook([](const QUrl&) { return true; });
-    winkit_test::TBoxesOverWindows walk;
+    // Over each window: the core's boxes, the choosers, and every modal
+    // window the commands of the menus open.
+    winkit_test::TBoxesOverWindows walk(winkit_test::EveryBoxRoad(&form));
     // A part of the glyph marked, as the commands that work on a mark need.
     QTest::mouseClick(form.ToolButton("EditToolBtn"), Qt::LeftButton);
     winkit_test::TriggerEveryCommand(form);

@@ -1,6 +1,7 @@
 // Every window of the graphic creator that stays on top or shows running
-// work, met as the commands of its menus show it, against a box of its own
-// work: each box shows in front of it.
+// work, met as the commands of its menus show it, against every box of the
+// program (its core's, the desktop's choosers, and every modal window a
+// command of its menus opens): each box shows in front of it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,7 +22,9 @@ TEST(GraphicBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWo
     // A modal dialog shows until the boxes over it have been raised.
     gm::SetModalHook(winkit_test::ShowThenCancel);
     gm::SetOpenUrlHook([](const QUrl&) { return true; });
-    winkit_test::TBoxesOverWindows walk;
+    // Over each window: the core's boxes, the choosers, and every modal
+    // window the commands of the menus open.
+    winkit_test::TBoxesOverWindows walk(winkit_test::EveryBoxRoad(&form));
     winkit_test::TriggerEveryCommand(form);
     QApplication::processEvents();
     gm::SetOpenUrlHook(nullptr);

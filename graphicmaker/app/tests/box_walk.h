@@ -4,7 +4,8 @@
 // windows it owns, is shown in turn, and the program's boxes of every kind
 // are opened over it as its work opens them: a message and a question of
 // the core in the desktop's message boxes, the close's save question (a
-// modal dialog of the program) and Save As's file chooser. Each box must be
+// modal dialog of the program) and Save As's file chooser (the desktop's,
+// shown for real). Each box must be
 // in front of everything the program shows (no other window of it stays on
 // top) and take input (it is the active modal window).
 #include <QAbstractButton>
@@ -75,12 +76,9 @@ inline std::vector<std::string> WalkBoxes(QMainWindow& form, const std::function
         AnswerNextBox(current + ", " + dialog.objectName().toStdString(), faults);
         return dialog.exec();
     });
-    gm::SetFileNameHook([&](gm::TFileDialogKind, const QString&, const QString&, const QString&) {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && StaysOnTop(*w))
-                faults.push_back(current + ", file chooser: " + w->objectName().toStdString() + " stays on top");
-        return QString();
-    });
+    // The file chooser shows for real (a stand-in that answers before any
+    // window shows would show nothing to put in front).
+    gm::SetFileNameHook(nullptr);
     const std::vector<QWidget*> windows = OnTopWindows(form);
     if (windows.empty()) faults.push_back("no window stays on top");
     for (QWidget* window : windows) {
@@ -93,6 +91,7 @@ inline std::vector<std::string> WalkBoxes(QMainWindow& form, const std::function
         makeChanged();
         form.close();
         if (!form.isVisible()) faults.push_back(current + ": the window closed without its save question");
+        AnswerNextBox(current + ", file chooser", faults);
         saveAs();
         // Back on top once the boxes have gone.
         if (!window->isVisible() || !StaysOnTop(*window))

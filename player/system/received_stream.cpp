@@ -71,7 +71,7 @@ std::string ExtOf(const std::string& name) {
   return dot == std::string::npos ? std::string() : UpperCaseText(name.substr(dot));
 }
 
-bool IsVideoExt(const std::string& ext) { return ext == ".AVI" || ext == ".MPG" || ext == ".MPEG" || ext == ".KRM"; }
+
 
 void PutLe(std::vector<uint8_t>& out, uint64_t v, int n) {
   for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -85,6 +85,45 @@ int32_t LeI32(const uint8_t* p) {
 int16_t LeI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 std::string ProgramFolder() { return Str(PlayerFolders().ProgramFolder); }
+
+}  // namespace
+
+const std::vector<ReceivedKind>& ReceivedFileKinds() {
+  static const std::vector<ReceivedKind> kinds = {
+      {"CONTROL.CMD", nullptr, ReceivedPlace::kCommandFile},
+      {"UPDATESIGN.TAR", nullptr, ReceivedPlace::kFirmware},
+      // Kept with the messages: a sent file never lands among the
+      // program's own files.
+      {nullptr, ".LOG", ReceivedPlace::kMessages},
+      {nullptr, ".PTN", ReceivedPlace::kFonts},
+      {nullptr, ".ANI", ReceivedPlace::kAnimations},
+      {nullptr, ".ZAN", ReceivedPlace::kAnimations},
+      {nullptr, ".AVI", ReceivedPlace::kVideos},
+      {nullptr, ".MPG", ReceivedPlace::kVideos},
+      {nullptr, ".MPEG", ReceivedPlace::kVideos},
+      {nullptr, ".KRM", ReceivedPlace::kVideos},
+      // Messages and sequence files take their name at the file list's
+      // upkeep.
+      {nullptr, nullptr, ReceivedPlace::kFileList},
+      {nullptr, ".SEQ", ReceivedPlace::kFileList},
+  };
+  return kinds;
+}
+
+const ReceivedKind* FindReceivedKind(const std::string& upperName, const std::string& ext,
+                                     const std::string& messageExt) {
+  for (const ReceivedKind& kind : ReceivedFileKinds()) {
+    if (kind.Name ? upperName == kind.Name : ext == (kind.Ext ? kind.Ext : messageExt.c_str())) return &kind;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool IsVideoExt(const std::string& ext) {
+  const ReceivedKind* kind = FindReceivedKind(std::string(), ext, std::string());
+  return !ext.empty() && kind && kind->Place == ReceivedPlace::kVideos;
+}
 
 }  // namespace
 
@@ -288,31 +327,38 @@ bool EReceivedStream::OpenFile() {
   bool temporary = false;
   if (bare.empty()) {
     session_.Target.clear();
-  } else if (upper == "CONTROL.CMD") {
-    // A command file that has not been taken yet is not replaced: the new
-    // one waits under a name of its own and runs after it.
-    session_.Target = program + "control.tmp";
-    if (access(session_.Target.c_str(), F_OK) == 0) {
-      session_.Target = MakeTempFileIn(program);
-      temporary = true;
+  } else if (const ReceivedKind* kind = FindReceivedKind(upper, ext, signExt)) {
+    switch (kind->Place) {
+      case ReceivedPlace::kCommandFile:
+        // A command file that has not been taken yet is not replaced: the
+        // new one waits under a name of its own and runs after it.
+        session_.Target = program + "control.tmp";
+        if (access(session_.Target.c_str(), F_OK) == 0) {
+          session_.Target = MakeTempFileIn(program);
+          temporary = true;
+        }
+        break;
+      case ReceivedPlace::kFirmware:
+        session_.Target = messages + "UpdateSign.tar";
+        break;
+      case ReceivedPlace::kMessages:
+        session_.Target = messages + bare;
+        break;
+      case ReceivedPlace::kFonts:
+        session_.Target = program + "ExtFont/" + bare;
+        break;
+      case ReceivedPlace::kAnimations:
+        session_.Target = Str(f.AnimationFolder) + bare;
+        break;
+      case ReceivedPlace::kVideos:
+        session_.Target = MakeTempFileIn(Str(f.VideoFolder));
+        temporary = true;
+        break;
+      case ReceivedPlace::kFileList:
+        session_.Target = MakeTempFileIn(messages);
+        temporary = true;
+        break;
     }
-  } else if (upper == "UPDATESIGN.TAR") {
-    session_.Target = messages + "UpdateSign.tar";
-  } else if (ext == ".LOG") {
-    // Kept with the messages: a sent file never lands among the program's
-    // own files.
-    session_.Target = messages + bare;
-  } else if (ext == ".PTN") {
-    session_.Target = program + "ExtFont/" + bare;
-  } else if (ext == ".ANI" || ext == ".ZAN") {
-    session_.Target = Str(f.AnimationFolder) + bare;
-  } else if (IsVideoExt(ext)) {
-    session_.Target = MakeTempFileIn(Str(f.VideoFolder));
-    temporary = true;
-  } else if (ext == signExt || ext == ".SEQ") {
-    // Messages and sequence files take their name at the file list's upkeep.
-    session_.Target = MakeTempFileIn(messages);
-    temporary = true;
   } else {
     // A kind the player never uses would only lie under a temporary name
     // until the next start deleted it: it is refused before anything is

@@ -151,6 +151,32 @@ class EReceivedStream : public EDataStream {
   int16_t liveWidth_ = 0, liveHeight_ = 0, liveDepth_ = 0;
 };
 
+// The kinds of file the sign keeps from the PC and where each goes; a file
+// of any other kind is refused at its start.
+enum class ReceivedPlace : uint8_t {
+  kCommandFile,  // "control.tmp" of the program folder, run by the player
+  kFirmware,     // "UpdateSign.tar" of the message folder
+  kMessages,     // the message folder, under its own name
+  kFonts,        // "ExtFont/" of the program folder
+  kAnimations,   // the animation folder
+  kVideos,       // the video folder, named at the file list's upkeep
+  kFileList,     // the message folder, named at the file list's upkeep
+};
+struct ReceivedKind {
+  // The upper-cased bare name of a file of a fixed name, or null.
+  const char* Name;
+  // The upper-cased extension (with its dot) of a kind; null for a fixed
+  // name, and for the messages, whose extension is the sign's own
+  // (MessageExtForRows).
+  const char* Ext;
+  ReceivedPlace Place;
+};
+const std::vector<ReceivedKind>& ReceivedFileKinds();
+// The kind of a received file by its upper-cased bare name and extension,
+// with the sign's message extension; null for a kind the sign keeps not.
+const ReceivedKind* FindReceivedKind(const std::string& upperName, const std::string& ext,
+                                     const std::string& messageExt);
+
 // True when a name from the PC may be used at all: no NUL or other control
 // character (the file calls would stop at a NUL and see another name), no
 // longer than a path can be, and a bare file name left once the folders

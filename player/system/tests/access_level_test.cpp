@@ -23,6 +23,7 @@
 #include "player/foundation/clocks.h"
 #include "player/system/access_levels.h"
 #include "player/system/link_service.h"
+#include "player/system/player_state.h"
 #include "player/system/received_stream.h"
 #include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
@@ -242,12 +243,21 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
        [this](const std::vector<Wire>&) { return receiver_->Session().ReplyCode == 251 && receiver_->Session().AckedNumber == 7; }},
       {254, {254}, 1, [this](const std::vector<Wire>&) { return receiver_->Session().ReplyCode == 254; }},
   };
-  // Files by their kind.
+  // A file of each kind the sign keeps (its own table of them), with the
+  // level it needs: the firmware package needs full access. A command file
+  // holds one record a limited session may send (the status).
   struct FileRow {
     std::string name;
     uint8_t level;
+    std::string data;
   };
-  const std::vector<FileRow> files = {{"A.S8B", 1}, {"B.PTN", 1}, {"C.ANI", 1}, {"D.SEQ", 1}, {"UPDATESIGN.TAR", 2}};
+  std::vector<FileRow> files;
+  for (const ReceivedKind& kind : ReceivedFileKinds()) {
+    const std::string name = kind.Name ? kind.Name : "A" + (kind.Ext ? std::string(kind.Ext) : MessageExtForRows(settings_.Rows));
+    files.push_back({name, name == "UPDATESIGN.TAR" ? kFullAccess : kLimitedAccess,
+                     kind.Place == ReceivedPlace::kCommandFile ? std::string("\x0D") : std::string("data")});
+  }
+  ASSERT_GE(files.size(), 5u);
 
   for (const Session& session : kSessions) {
     SCOPED_TRACE(session.name);
@@ -317,7 +327,7 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     }
     for (const FileRow& row : files) {
       const bool allowed = row.level <= session.level;
-      Transfer(access_walk::FileRecord(row.name, "data"));
+      Transfer(access_walk::FileRecord(row.name, row.data));
       EXPECT_EQ(Refused(reason), !allowed) << row.name;
       if (!allowed) {
         EXPECT_EQ(reason, "[sign] " + row.name + " needs full access...");
@@ -325,6 +335,7 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     }
     EXPECT_EQ(Exists(Message("UpdateSign.tar")), session.level == 2);
     ::unlink(Message("UpdateSign.tar").c_str());
+    ::unlink((program_ + "control.tmp").c_str());
   }
 }
 

@@ -439,6 +439,10 @@ void ELinkHolder::Cut() {
 void Drop(ELinkHolder& link) {
     link.Session().AccessLevel = kNoLinkAccess;  // <-
 }""", "session"),
+    ("player/system/level_exchange.cpp", """
+uint8_t ELinkHolder::Take() {
+    return std::exchange(session_.AccessLevel, kNoLinkAccess);  // <-
+}""", "session"),
     ("player/system/link_exchange.cpp", """
 void ELinkHolder::Drop() {
     const bool was = std::exchange(session_.WakeUpAccepted, false);  // <-

@@ -141,6 +141,16 @@ TEST_F(DamageTableTest, EveryReaderRefusesEveryDamagedFormAndKeepsWhatItHad) {
 
   const std::string tokenList = token_list_sample::Text();
   const Bytes tokenCommand = Bytes().U8(1).Entry(tokenList, 0, 0, 0, 23, 59, 59).U8(4);
+  // A state file whose play list 1 holds the token list.
+  const std::string tokenStatePath = program_ + "tokens/";
+  mkdir(tokenStatePath.c_str(), 0700);
+  ScheduleState withTokens;
+  withTokens.List1.push_back(std::make_unique<PlayListEntry>());
+  withTokens.List1.back()->Name = AnsiString(tokenList.c_str(), static_cast<int32_t>(tokenList.size()));
+  ASSERT_TRUE(SaveScheduleState(tokenStatePath, ScheduleGeometry{64, 2, 0}, withTokens));
+  const std::string tokenState = folder_.Read(std::string("tokens/") + kStateFileName);
+  const size_t tokenAt = tokenState.find("~~~TOKE2");
+  ASSERT_NE(tokenAt, std::string::npos);
   const char* emptyCommandFile = "an empty command file holds no record: it runs nothing (logged)";
   // Runs the command file as the player does: true when play list 1 then
   // holds `name`.
@@ -212,6 +222,19 @@ TEST_F(DamageTableTest, EveryReaderRefusesEveryDamagedFormAndKeepsWhatItHad) {
          ScheduleState state;
          bool whole = false;
          (void)LoadScheduleState(statePath, state, &whole);
+         return whole && state.List1.size() == 1;
+       },
+       nullptr},
+      {"token list (a play-list entry of the state file)", std::string("tokens/") + kStateFileName, tokenState,
+       [tokenAt](std::string b) {
+         PutLe32(b, tokenAt + token_list_sample::kTokenCountAt, 1000);
+         return b;
+       },
+       {},
+       [&] {
+         ScheduleState state;
+         bool whole = false;
+         (void)LoadScheduleState(tokenStatePath, state, &whole);
          return whole && state.List1.size() == 1;
        },
        nullptr},

@@ -1049,6 +1049,114 @@ def SessionPrimitives(fields):
     return primitives
 
 
+# The structs that hold what one session of the player holds: every field
+# of one is reset by its EndSession only, by giving the whole struct its
+# start value.
+SESSION_STRUCT = re.compile(r"\bstruct\s+(\w+Session)\s*\{")
+
+
+def ClassBodies(blank, head):
+    """(name, offset of the body's first character, body) of every class or
+    struct whose head matches `head` (a regex whose group 1 is the name and
+    that ends at the body's opening brace)."""
+    for m in head.finditer(blank):
+        depth = 0
+        for i in range(m.end() - 1, len(blank)):
+            depth += {"{": 1, "}": -1}.get(blank[i], 0)
+            if depth == 0:
+                yield m.group(1), m.end(), blank[m.end():i]
+                break
+
+
+def MemberDeclarations(body):
+    """(offset in the body, name, initial value) of each data member declared
+    at the body's own level: a statement without parentheses (so neither a
+    function nor a macro) ending in `name;`, `name = value;` or `name{...};`."""
+    depth = 0
+    start = 0
+    for i, c in enumerate(body):
+        if c in "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0:
+                start = i + 1
+        elif c == ";" and depth == 0:
+            statement = body[start:i]
+            text = re.sub(r"^\s*(public|private|protected)\s*:", "", statement.strip())
+            m = re.match(r"(?s)^(?!.*\()(?!\s*(using|typedef|friend|enum|struct|class|static)\b)"
+                         r"[\w:<>,\s*&]+?[\s*&](\w+)\s*(=\s*(.*?)|\{(.*?)\})?\s*$", text)
+            if m:
+                name = m.group(2)
+                value = m.group(4) if m.group(4) is not None else ("{" + m.group(5) + "}" if m.group(5) is not None
+                                                                   else "")
+                yield start + statement.find(name, len(statement) - len(text)), name, re.sub(r"\s+", " ", value)
+            start = i + 1
+
+
+def SessionStructs(sources):
+    """The session structs of the player: {struct name: {(field, value)}}."""
+    structs = {}
+    for source in sources:
+        if source.path.startswith("player/"):
+            for name, _, body in ClassBodies(source.blank, SESSION_STRUCT):
+                structs.setdefault(name, set()).update((field, value) for _, field, value in MemberDeclarations(body))
+    return structs
+
+
+def SessionStructPrimitives(sources, structs):
+    """A session struct, or a field of it that the session was granted, reset
+    outside EndSession: through the member that holds it or an accessor that
+    returns it."""
+    if not structs:
+        return []
+    types = "|".join(sorted(structs))
+    holders = set()
+    for source in sources:
+        if source.path.startswith("player/"):
+            holders.update(m.group(2) for m in re.finditer(r"\b(" + types + r")\s+(\w+)\s*[;={]", source.blank))
+            holders.update(m.group(2) + r"\s*\(\s*\)"
+                           for m in re.finditer(r"\b(" + types + r")\s*&\s*(\w+)\s*\(", source.blank))
+    if not holders:
+        return []
+    holder = r"(?<!\w)(" + "|".join(sorted(holders)) + r")"
+    primitives = [("resetting a session's whole struct",
+                   re.compile(holder + r"\s*=\s*(\{\s*\}|(" + types + r")\s*(\{\s*\}|\(\s*\)))\s*;|"
+                              r"\bexchange\s*\(\s*" + holder + r"\s*,"), None, None)]
+    # Of its fields, what the session was granted: the packet counters and
+    # the stream's place are reset by each transfer too.
+    for name, fields in sorted(structs.items()):
+        for field, value in sorted(fields):
+            if not GRANTED.search(field):
+                continue
+            reached = holder + r"\s*(\.|->)\s*" + re.escape(field) + r"\b"
+            values = EMPTY_VALUES if not value else "(" + re.escape(value).replace(r"\ ", r"\s*") + "|" + EMPTY_VALUES + ")"
+            rx = (reached + r"\s*=\s*" + values + r"\s*;|" + reached + r"\s*\.\s*(clear|reset)\s*\(\s*\)|"
+                  r"\bexchange\s*\(\s*" + reached)
+            primitives.append(("resetting the session's " + field, re.compile(rx), None, None))
+    return primitives
+
+
+def SessionFieldsOutsideStruct(sources, structs):
+    """Each data member of a class of the player that ends sessions (it has an
+    EndSession) that is a session field, declared outside the session
+    structs: a field named for what a session is granted, or one a session
+    struct holds. (source, offset, name)."""
+    fields = {field for found in structs.values() for field, _ in found}
+    found = []
+    head = re.compile(r"\b(?:class|struct)\s+(\w+)\b[^;{()]*\{")
+    for source in sources:
+        if not source.path.startswith("player/"):
+            continue
+        for name, at, body in ClassBodies(source.blank, head):
+            if name in structs or not re.search(r"\bEndSession\s*\(", body):
+                continue
+            for offset, field, _ in MemberDeclarations(body):
+                if GRANTED.search(field) or field in fields or field.rstrip("_") in fields:
+                    found.append((source, at + offset, field))
+    return found
+
+
 class Exception_:
     def __init__(self, number, path, pattern, road, reason):
         self.number = number
@@ -1096,7 +1204,8 @@ def ReadExceptions(path):
 
 def Check(root, exceptions_path):
     sources = [Source(root, path) for path in ProductFiles(root)]
-    session = SessionPrimitives(SessionFields(sources))
+    structs = SessionStructs(sources)
+    session = SessionPrimitives(SessionFields(sources)) + SessionStructPrimitives(sources, structs)
     # Functions that make a TWindowWait for their caller hold the wait too.
     wait_makers = set()
     for source in sources:
@@ -1144,6 +1253,15 @@ def Check(root, exceptions_path):
                     if not covered:
                         hits.append((source.path, line, f"{source.path}:{line}: {what} outside its road: take the "
                                                         f"{road.name} road ({road.take})"))
+    for source, offset, field in SessionFieldsOutsideStruct(sources, structs):
+        covered = [e for e in exceptions if e.Covers(source, offset, "session", None)]
+        for e in covered:
+            e.used = True
+        if not covered:
+            line = source.Line(offset)
+            hits.append((source.path, line, f"{source.path}:{line}: a session field ({field}) declared outside its "
+                                            f"struct outside its road: take the session road (a field of the "
+                                            f"struct that EndSession resets whole)"))
     for e in exceptions:
         if not e.used:
             pattern = ":" + e.pattern if e.pattern else ""

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "base/time_zone_info.h"
 #include "interop/tests/pc_side.h"
+#include "schedule/token_list.h"
 #include "signlink/command_file.h"
 
 namespace {
@@ -113,4 +115,46 @@ TEST(CommandFileCrossTest, ThePlayerReadsEveryRecordThePcWritesToItsEnd) {
   TCommandFile passwords;
   passwords.SetPasswords("a", "b", "c");
   EXPECT_EQ(folder.PlayerWalks(passwords.Bytes()), "unknown 1 14\n");
+}
+
+// A play-list entry that names a token list written by the PC's scheduler
+// (a date/time, a text holding the character 255, and a two-picture
+// graphics token): the player reads the entry, and the list in it, to its
+// end; with the list's token count raised past its bytes, the player finds
+// the entry damaged and refuses the file.
+TEST(CommandFileCrossTest, ThePlayerReadsATokenListThePcWritesToItsEnd) {
+  TTokenList list(160, 32);
+  list.Name = "Clock";
+  auto time = std::make_unique<TDateTimeToken>();
+  time->FormatId = 6;
+  list.Add(std::move(time));
+  auto text = std::make_unique<TTextToken>();
+  text->Text = std::string("A\xFF" "B\r\nC");
+  text->Alignment = tokenAlignCentre;
+  list.Add(std::move(text));
+  auto graphics = std::make_unique<TGraphicsToken>();
+  graphics->AddFrame({2, 1, {0xFF0000FFu, 0xFF00FF00u}});
+  graphics->AddFrame({1, 1, {0xFFFFFFFFu}});
+  list.Add(std::move(graphics));
+  const std::string tokens = list.SaveToString();
+
+  TCommandFile file;
+  // The whole list is the entry's name.
+  TScheduleEntry entry = TScheduleEntry::ComposerEntry("CLOCK");
+  entry.Name = tokens;
+  file.AddEntryList1(entry);
+  file.EndSchedule();
+  WalkFolder folder;
+  EXPECT_EQ(folder.PlayerWalks(file.Bytes()), "whole 2\n");
+
+  std::vector<uint8_t> damaged = file.Bytes();
+  const std::string magic = "~~~TOKE2";
+  const auto at = std::search(damaged.begin(), damaged.end(), magic.begin(), magic.end());
+  ASSERT_NE(at, damaged.end());
+  // The token count stands behind the magic, the name and three sizes.
+  const size_t count = static_cast<size_t>(at - damaged.begin()) + 8 + 4 + list.Name.size() + 12;
+  ASSERT_EQ(damaged[count], 3);
+  damaged[count] = 100;
+  EXPECT_EQ(folder.PlayerWalks(damaged),
+            "A play-list entry's token list is damaged: its token count runs past its end\ncut 1 1\n");
 }

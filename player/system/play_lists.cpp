@@ -1,5 +1,6 @@
 #include "player/system/play_lists.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "player/foundation/player_utils.h"
 #include "player/system/file_sync.h"
 #include "player/system/pending_installs.h"
+#include "player/system/token_list.h"
 
 int32_t FahrenheitFromCelsius(float celsius) { return static_cast<int32_t>(celsius * 9.0f / 5.0f + 32.0f); }
 
@@ -76,7 +78,9 @@ std::vector<std::string> SequenceTextItems(const AnsiString& text) {
 
 bool IsSequenceText(const AnsiString& name) { return StartsWith(name, "~~~SEQ~~"); }
 
-bool IsTokenListText(const AnsiString& name) { return StartsWith(name, "~~~TOKEN") || StartsWith(name, "~~~TOKE2"); }
+bool IsTokenListText(const AnsiString& name) {
+  return HasTokenListMagic(name.c_str(), static_cast<size_t>(std::max<int32_t>(name.Length(), 0)));
+}
 
 bool IsSequenceEntry(const AnsiString& name) { return IsSequenceText(name) || IsSequenceFile(name); }
 

@@ -71,7 +71,7 @@ std::string ExtOf(const std::string& name) {
   return dot == std::string::npos ? std::string() : UpperCaseText(name.substr(dot));
 }
 
-bool IsVideoExt(const std::string& ext) { return ext == ".AVI" || ext == ".MPG" || ext == ".MPEG" || ext == ".KRM"; }
+
 
 void PutLe(std::vector<uint8_t>& out, uint64_t v, int n) {
   for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -85,6 +85,45 @@ int32_t LeI32(const uint8_t* p) {
 int16_t LeI16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 std::string ProgramFolder() { return Str(PlayerFolders().ProgramFolder); }
+
+}  // namespace
+
+const std::vector<ReceivedKind>& ReceivedFileKinds() {
+  static const std::vector<ReceivedKind> kinds = {
+      {"CONTROL.CMD", nullptr, ReceivedPlace::kCommandFile},
+      {"UPDATESIGN.TAR", nullptr, ReceivedPlace::kFirmware},
+      // Kept with the messages: a sent file never lands among the
+      // program's own files.
+      {nullptr, ".LOG", ReceivedPlace::kMessages},
+      {nullptr, ".PTN", ReceivedPlace::kFonts},
+      {nullptr, ".ANI", ReceivedPlace::kAnimations},
+      {nullptr, ".ZAN", ReceivedPlace::kAnimations},
+      {nullptr, ".AVI", ReceivedPlace::kVideos},
+      {nullptr, ".MPG", ReceivedPlace::kVideos},
+      {nullptr, ".MPEG", ReceivedPlace::kVideos},
+      {nullptr, ".KRM", ReceivedPlace::kVideos},
+      // Messages and sequence files take their name at the file list's
+      // upkeep.
+      {nullptr, nullptr, ReceivedPlace::kFileList},
+      {nullptr, ".SEQ", ReceivedPlace::kFileList},
+  };
+  return kinds;
+}
+
+const ReceivedKind* FindReceivedKind(const std::string& upperName, const std::string& ext,
+                                     const std::string& messageExt) {
+  for (const ReceivedKind& kind : ReceivedFileKinds()) {
+    if (kind.Name ? upperName == kind.Name : ext == (kind.Ext ? kind.Ext : messageExt.c_str())) return &kind;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool IsVideoExt(const std::string& ext) {
+  const ReceivedKind* kind = FindReceivedKind(std::string(), ext, std::string());
+  return !ext.empty() && kind && kind->Place == ReceivedPlace::kVideos;
+}
 
 }  // namespace
 
@@ -123,30 +162,30 @@ EReceivedStream::~EReceivedStream() {
 }
 
 void EReceivedStream::BeginTransfer() {
-  state_ = kHeader;
-  headerStep_ = 0;
+  session_.Stage = kHeader;
+  session_.HeaderStep = 0;
 }
 
 void EReceivedStream::EndSession() {
+  // The files it opened are closed (a file half received is deleted), then
+  // everything it held goes back to its start value at once.
   CloseFile(false);
-  target_.clear();
-  state_ = kCommand;
-  headerStep_ = 0;
   CloseFileForPc();
-  answer_.clear();
+  session_ = StreamSession{};
   StopLiveView();
 }
 
 EDataStream::State EReceivedStream::HandleReplyPacket(const uint8_t* data, size_t n) {
   if (n > 0 && data[0] == kCmdEndOfAnswer) peer_.SetEndOfAnswer();
   else LogPrintf("command %d ignored while an answer is sent\n", n > 0 ? data[0] : -1);
-  return state_;
+  return session_.Stage;
 }
 
 EDataStream::State EReceivedStream::HandleDataPacket(const uint8_t* data, size_t n) {
   size_t i = 0;
-  while (i < n) {
-    switch (state_) {
+  sessionEnded_ = false;
+  while (i < n && !sessionEnded_) {
+    switch (session_.Stage) {
       case kHeader:
         HeaderByte(data[i], i);
         break;
@@ -158,87 +197,87 @@ EDataStream::State EReceivedStream::HandleDataPacket(const uint8_t* data, size_t
           ++i;
           EndTag(kTagFileEnd);
         } else {
-          state_ = kCommand;
+          session_.Stage = kCommand;
         }
         break;
       case kCommand:
         // After a file, a tag 1 starts the next file of the same transfer.
         if (data[i] == kTagFileName) {
-          state_ = kHeader;
-          headerStep_ = 0;
+          session_.Stage = kHeader;
+          session_.HeaderStep = 0;
           break;
         }
         RunCommand(data + i, n - i);
-        return state_;
+        return session_.Stage;
       case kDiscard:
-        return state_;
+        return session_.Stage;
     }
   }
-  return state_;
+  return session_.Stage;
 }
 
 void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
-  switch (headerStep_) {
+  switch (session_.HeaderStep) {
     case 0:
       if (b != kTagFileName) {
-        state_ = kCommand;  // the packet holds a command
+        session_.Stage = kCommand;  // the packet holds a command
         return;
       }
       ++i;
       // A file left open by a broken transfer is dropped, never kept.
       CloseFile(false);
-      header_.clear();
-      name_.clear();
-      headerStep_ = 1;
+      session_.Header.clear();
+      session_.Name.clear();
+      session_.HeaderStep = 1;
       return;
     case 1:
       ++i;
-      headerNeed_ = b;
-      headerStep_ = b == 0 ? 3 : 2;
+      session_.HeaderNeed = b;
+      session_.HeaderStep = b == 0 ? 3 : 2;
       if (b == 0) NameComplete();
       return;
     case 2:
       ++i;
-      name_.push_back(static_cast<char>(b));
-      if (name_.size() == headerNeed_) {
-        headerStep_ = 3;
+      session_.Name.push_back(static_cast<char>(b));
+      if (session_.Name.size() == session_.HeaderNeed) {
+        session_.HeaderStep = 3;
         NameComplete();
       }
       return;
     case 3:
       ++i;
-      header_.push_back(b);
-      if (header_.size() < 4) return;
-      stamp_ = static_cast<uint32_t>(LeI32(header_.data()));
-      header_.clear();
+      session_.Header.push_back(b);
+      if (session_.Header.size() < 4) return;
+      session_.Stamp = static_cast<uint32_t>(LeI32(session_.Header.data()));
+      session_.Header.clear();
       if (!OpenFile()) return;
-      headerStep_ = 4;
+      session_.HeaderStep = 4;
       return;
     case 4:
       if (b != kTagFileData) {
-        state_ = kCommand;
+        session_.Stage = kCommand;
         return;
       }
       ++i;
-      headerStep_ = 5;
+      session_.HeaderStep = 5;
       return;
     default: {
       ++i;
-      header_.push_back(b);
-      if (header_.size() < 4) return;
-      size_ = LeI32(header_.data());
-      header_.clear();
-      std::string folder = Str(ExtractFilePath(target_.c_str()));
+      session_.Header.push_back(b);
+      if (session_.Header.size() < 4) return;
+      session_.Size = LeI32(session_.Header.data());
+      session_.Header.clear();
+      std::string folder = Str(ExtractFilePath(session_.Target.c_str()));
       int64_t freeBytes = GetDiskFreeBytes(folder.c_str());
       LogPrintf("FreeSpace on %s = %llu KB\n", folder.c_str(), static_cast<unsigned long long>(freeBytes / 1024));
-      if (size_ < 0) {
+      if (session_.Size < 0) {
         CloseFile(false);
         char text[320];
-        std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+        std::snprintf(text, sizeof text, "[sign] %s create error...", session_.Name.c_str());
         Refuse(text);
         return;
       }
-      if (freeBytes < size_) {
+      if (freeBytes < session_.Size) {
         CloseFile(false);
         char text[128];
         std::snprintf(text, sizeof text, "[sign] Not enough space on Sign storage:  %u KB left...",
@@ -247,25 +286,25 @@ void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
         Refuse(text);
         return;
       }
-      written_ = 0;
-      staging_.clear();
-      state_ = kFileBytes;
+      session_.Written = 0;
+      session_.Staging.clear();
+      session_.Stage = kFileBytes;
       return;
     }
   }
 }
 
 void EReceivedStream::NameComplete() {
-  if (IsUsableWireName(name_)) return;
+  if (IsUsableWireName(session_.Name)) return;
   // Refused like any file that cannot be created; nothing is stored.
   LogPrintf("file name refused (control character, too long or no name)\n");
   char text[320];
-  std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+  std::snprintf(text, sizeof text, "[sign] %s create error...", session_.Name.c_str());
   Refuse(text);
 }
 
 bool EReceivedStream::OpenFile() {
-  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
+  std::string bare = Str(BareFileName(AnsiString(session_.Name.c_str(), static_cast<int32_t>(session_.Name.size()))));
   std::string upper = UpperCaseText(bare), ext = ExtOf(bare);
   std::string signExt = MessageExtForRows(settings_.Rows);
   if (ext.find("Z8") != std::string::npos || ext.find("S8") != std::string::npos) {
@@ -287,52 +326,59 @@ bool EReceivedStream::OpenFile() {
   std::string program = ProgramFolder(), messages = Str(f.MessageFolder);
   bool temporary = false;
   if (bare.empty()) {
-    target_.clear();
-  } else if (upper == "CONTROL.CMD") {
-    // A command file that has not been taken yet is not replaced: the new
-    // one waits under a name of its own and runs after it.
-    target_ = program + "control.tmp";
-    if (access(target_.c_str(), F_OK) == 0) {
-      target_ = MakeTempFileIn(program);
-      temporary = true;
+    session_.Target.clear();
+  } else if (const ReceivedKind* kind = FindReceivedKind(upper, ext, signExt)) {
+    switch (kind->Place) {
+      case ReceivedPlace::kCommandFile:
+        // A command file that has not been taken yet is not replaced: the
+        // new one waits under a name of its own and runs after it.
+        session_.Target = program + "control.tmp";
+        if (access(session_.Target.c_str(), F_OK) == 0) {
+          session_.Target = MakeTempFileIn(program);
+          temporary = true;
+        }
+        break;
+      case ReceivedPlace::kFirmware:
+        session_.Target = messages + "UpdateSign.tar";
+        break;
+      case ReceivedPlace::kMessages:
+        session_.Target = messages + bare;
+        break;
+      case ReceivedPlace::kFonts:
+        session_.Target = program + "ExtFont/" + bare;
+        break;
+      case ReceivedPlace::kAnimations:
+        session_.Target = Str(f.AnimationFolder) + bare;
+        break;
+      case ReceivedPlace::kVideos:
+        session_.Target = MakeTempFileIn(Str(f.VideoFolder));
+        temporary = true;
+        break;
+      case ReceivedPlace::kFileList:
+        session_.Target = MakeTempFileIn(messages);
+        temporary = true;
+        break;
     }
-  } else if (upper == "UPDATESIGN.TAR") {
-    target_ = messages + "UpdateSign.tar";
-  } else if (ext == ".LOG") {
-    // Kept with the messages: a sent file never lands among the program's
-    // own files.
-    target_ = messages + bare;
-  } else if (ext == ".PTN") {
-    target_ = program + "ExtFont/" + bare;
-  } else if (ext == ".ANI" || ext == ".ZAN") {
-    target_ = Str(f.AnimationFolder) + bare;
-  } else if (IsVideoExt(ext)) {
-    target_ = MakeTempFileIn(Str(f.VideoFolder));
-    temporary = true;
-  } else if (ext == signExt || ext == ".SEQ") {
-    // Messages and sequence files take their name at the file list's upkeep.
-    target_ = MakeTempFileIn(messages);
-    temporary = true;
   } else {
     // A kind the player never uses would only lie under a temporary name
     // until the next start deleted it: it is refused before anything is
     // stored, so the PC does not count it as sent.
-    LogPrintf("%s refused: the sign keeps no file of this kind\n", name_.c_str());
+    LogPrintf("%s refused: the sign keeps no file of this kind\n", session_.Name.c_str());
     char text[320];
-    std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+    std::snprintf(text, sizeof text, "[sign] %s create error...", session_.Name.c_str());
     Refuse(text);
     return false;
   }
-  if (!target_.empty()) {
-    LogPrintf("Create %s\n", target_.c_str());
+  if (!session_.Target.empty()) {
+    LogPrintf("Create %s\n", session_.Target.c_str());
     // Fixed names are written under a temporary name of their folder and
     // renamed at the end tag.
-    partPath_ = temporary ? target_ : MakeTempFileIn(Str(ExtractFilePath(target_.c_str())));
-    file_ = std::fopen(partPath_.c_str(), "wb+");
+    session_.PartPath = temporary ? session_.Target : MakeTempFileIn(Str(ExtractFilePath(session_.Target.c_str())));
+    session_.File = std::fopen(session_.PartPath.c_str(), "wb+");
   }
-  if (!file_) {
+  if (!session_.File) {
     char text[320];
-    std::snprintf(text, sizeof text, "[sign] %s create error...", name_.c_str());
+    std::snprintf(text, sizeof text, "[sign] %s create error...", session_.Name.c_str());
     Refuse(text);
     return false;
   }
@@ -341,29 +387,29 @@ bool EReceivedStream::OpenFile() {
 
 void EReceivedStream::FileBytes(const uint8_t* data, size_t n, size_t& i) {
   size_t chunk = n - i;
-  int64_t left = static_cast<int64_t>(size_) - written_ - static_cast<int64_t>(staging_.size());
+  int64_t left = static_cast<int64_t>(session_.Size) - session_.Written - static_cast<int64_t>(session_.Staging.size());
   if (static_cast<int64_t>(chunk) >= left) {
     // Exactly the rest of the file in this packet keeps state 1 when the
     // packet ends there; any byte after it is the end tag.
-    if (static_cast<int64_t>(chunk) > left) state_ = kEndTag;
+    if (static_cast<int64_t>(chunk) > left) session_.Stage = kEndTag;
     chunk = static_cast<size_t>(left);
   }
-  staging_.insert(staging_.end(), data + i, data + i + chunk);
+  session_.Staging.insert(session_.Staging.end(), data + i, data + i + chunk);
   i += chunk;
-  if (staging_.size() > kStagingLimit && !WriteStaged()) {
+  if (session_.Staging.size() > kStagingLimit && !WriteStaged()) {
     char text[320];
-    std::snprintf(text, sizeof text, "[sign] %s write error...", name_.c_str());
+    std::snprintf(text, sizeof text, "[sign] %s write error...", session_.Name.c_str());
     CloseFile(false);
     Refuse(text);
   }
 }
 
 bool EReceivedStream::WriteStaged() {
-  if (staging_.empty()) return true;
-  size_t done = std::fwrite(staging_.data(), 1, staging_.size(), file_);
-  bool ok = done == staging_.size();
-  written_ += static_cast<int64_t>(done);
-  staging_.clear();
+  if (session_.Staging.empty()) return true;
+  size_t done = std::fwrite(session_.Staging.data(), 1, session_.Staging.size(), session_.File);
+  bool ok = done == session_.Staging.size();
+  session_.Written += static_cast<int64_t>(done);
+  session_.Staging.clear();
   return ok;
 }
 
@@ -372,26 +418,26 @@ void EReceivedStream::EndTag(uint8_t) {
   // files of the file list at its upkeep), and the folder is synced after
   // the name changed: a power cut leaves the old or the new file whole.
   bool ok = WriteStaged();
-  ok = std::fflush(file_) == 0 && ok;
+  ok = std::fflush(session_.File) == 0 && ok;
   if (ok && !CommandFileAllowed()) return;
-  ok = FileSync().SyncFile(fileno(file_), partPath_) && ok;
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  if (ok && partPath_ != target_) {
-    ok = FileSync().Rename(partPath_, target_);
+  ok = FileSync().SyncFile(fileno(session_.File), session_.PartPath) && ok;
+  ok = std::fclose(session_.File) == 0 && ok;
+  session_.File = nullptr;
+  if (ok && session_.PartPath != session_.Target) {
+    ok = FileSync().Rename(session_.PartPath, session_.Target);
     // A file of a fixed name replaces the file of that name in any case.
-    if (ok) DeleteOtherSpellings(ExtractFilePath(target_.c_str()), ExtractFileName(target_.c_str()));
+    if (ok) DeleteOtherSpellings(ExtractFilePath(session_.Target.c_str()), ExtractFileName(session_.Target.c_str()));
   }
   if (!ok) {
-    ::unlink(partPath_.c_str());
-    partPath_.clear();
+    ::unlink(session_.PartPath.c_str());
+    session_.PartPath.clear();
     char text[320];
-    std::snprintf(text, sizeof text, "[sign] %s close error...", name_.c_str());
+    std::snprintf(text, sizeof text, "[sign] %s close error...", session_.Name.c_str());
     Refuse(text);
     return;
   }
-  partPath_.clear();
-  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
+  session_.PartPath.clear();
+  std::string bare = Str(BareFileName(AnsiString(session_.Name.c_str(), static_cast<int32_t>(session_.Name.size()))));
   std::string upper = UpperCaseText(bare);
   lastExtension_ = ExtOf(bare);
   // Sequence files are read from the message folder by name, so they take
@@ -407,20 +453,20 @@ void EReceivedStream::EndTag(uint8_t) {
       listed = Str(PlayerFolders().VideoFolder) + LowerCaseText(bare);
   }
   const auto dropFile = [this](const std::string& refusal) {
-    ::unlink(InstallRecordPath(target_).c_str());
-    ::unlink(target_.c_str());
+    ::unlink(InstallRecordPath(session_.Target).c_str());
+    ::unlink(session_.Target.c_str());
     Refuse(refusal);
   };
-  if (!listed.empty() && !WriteInstallRecord(target_, LowerCaseText(bare), static_cast<uint32_t>(written_))) {
-    LogPrintf("%s write error\n", InstallRecordPath(target_).c_str());
+  if (!listed.empty() && !WriteInstallRecord(session_.Target, LowerCaseText(bare), static_cast<uint32_t>(session_.Written))) {
+    LogPrintf("%s write error\n", InstallRecordPath(session_.Target).c_str());
     char text[320];
-    std::snprintf(text, sizeof text, "[sign] %s close error...", name_.c_str());
+    std::snprintf(text, sizeof text, "[sign] %s close error...", session_.Name.c_str());
     dropFile(text);
     return;
   }
   if (upper == "CONTROL.CMD" && commandFileCheck_) {
-    FileSync().SyncFolder(FolderOf(target_));
-    const std::string refusal = commandFileCheck_(target_);
+    FileSync().SyncFolder(FolderOf(session_.Target));
+    const std::string refusal = commandFileCheck_(session_.Target);
     if (!refusal.empty()) {
       dropFile(refusal);
       return;
@@ -428,26 +474,26 @@ void EReceivedStream::EndTag(uint8_t) {
   }
   LogPrintf("[Close file]  ");
   try {
-    SaveFileStamp(target_.c_str(), stamp_);
-    SyncFileAt(Str(FileStampName(target_.c_str())));
+    SaveFileStamp(session_.Target.c_str(), session_.Stamp);
+    SyncFileAt(Str(FileStampName(session_.Target.c_str())));
   } catch (...) {
   }
-  FileSync().SyncFolder(FolderOf(target_));
-  if (!listed.empty()) manager_->FileList().Add(target_.c_str(), listed.c_str());
+  FileSync().SyncFolder(FolderOf(session_.Target));
+  if (!listed.empty()) manager_->FileList().Add(session_.Target.c_str(), listed.c_str());
   if (manager_) {
     std::string signExt = MessageExtForRows(settings_.Rows);
     if (upper == "__TEMP__" + signExt || upper == "__TEMP2__" + signExt) manager_->TempMessageReceived = 1;
   }
-  state_ = kCommand;
+  session_.Stage = kCommand;
 }
 
 bool EReceivedStream::CommandFileAllowed() {
-  std::string bare = Str(BareFileName(AnsiString(name_.c_str(), static_cast<int32_t>(name_.size()))));
+  std::string bare = Str(BareFileName(AnsiString(session_.Name.c_str(), static_cast<int32_t>(session_.Name.size()))));
   if (UpperCaseText(bare) != "CONTROL.CMD") return true;
   // Every record is checked before the file may run: one the session may
   // not send, or one the sign does not run, refuses the whole file.
   TMemoryStream records;
-  const bool read = LoadFileToStream(partPath_, records);
+  const bool read = LoadFileToStream(session_.PartPath, records);
   const int32_t refused = read ? FirstRefusedControlCode(records, peer_.GrantedLevel()) : -1;
   if (read && refused < 0) return true;
   CloseFile(false);
@@ -457,7 +503,7 @@ bool EReceivedStream::CommandFileAllowed() {
     text = AccessRefusal("Command " + std::to_string(refused) + " of " + bare, ControlCodeAccessLevel(code),
                          ControlCodeNote(code));
   } else {
-    text = "[sign] " + name_ + " close error...";
+    text = "[sign] " + session_.Name + " close error...";
   }
   LogPrintf("%s\n", text.c_str());
   Refuse(text);
@@ -465,20 +511,25 @@ bool EReceivedStream::CommandFileAllowed() {
 }
 
 void EReceivedStream::CloseFile(bool) {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-    if (!partPath_.empty()) ::unlink(partPath_.c_str());
+  if (session_.File) {
+    std::fclose(session_.File);
+    session_.File = nullptr;
+    if (!session_.PartPath.empty()) ::unlink(session_.PartPath.c_str());
   }
-  partPath_.clear();
-  staging_.clear();
+  session_.PartPath.clear();
+  session_.Staging.clear();
 }
 
 void EReceivedStream::Refuse(const std::string& text, bool clearWakeUp) {
   peer_.AbortTransfer();
   peer_.SendErrorMessage(text, "ERROR");
-  if (clearWakeUp) peer_.ClearWakeUp();
-  state_ = kDiscard;
+  session_.Stage = kDiscard;
+  if (clearWakeUp) {
+    // The session ends with the refusal (its end resets what the stream
+    // held): the rest of the packet belongs to it and is dropped.
+    sessionEnded_ = true;
+    peer_.ClearWakeUp();
+  }
 }
 
 void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
@@ -528,7 +579,7 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
       break;
     case kCmdAnswerSize: {
       std::vector<uint8_t> a{kAnsAnswerSize};
-      PutLe(a, answer_.size(), 4);
+      PutLe(a, session_.Answer.size(), 4);
       peer_.SendAnswer(a);
       peer_.SendEndOfAnswer();
       break;
@@ -569,7 +620,7 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
       TMemoryStream s;
       if (manager_) manager_->ListSchedule(code == kCmdListSchedule1 ? 1 : 2, s);
       else WriteI32(s, 0);
-      answer_ = StreamBytes(s);
+      session_.Answer = StreamBytes(s);
       peer_.SendEndOfAnswer();
       break;
     }
@@ -685,13 +736,13 @@ void EReceivedStream::ListFolders() {
     }
     for (const auto& p : pending) entries.emplace_back(std::string(folder) + "/" + p.first, p.second);
   }
-  answer_.clear();
-  PutLe(answer_, entries.size(), 4);
+  session_.Answer.clear();
+  PutLe(session_.Answer, entries.size(), 4);
   for (const auto& e : entries) {
-    PutLe(answer_, std::min<size_t>(e.first.size(), 0xFFFF), 2);
-    PutBytes(answer_, e.first.substr(0, 0xFFFF));
-    PutLe(answer_, static_cast<uint32_t>(e.second), 4);
-    PutLe(answer_, 0, 4);
+    PutLe(session_.Answer, std::min<size_t>(e.first.size(), 0xFFFF), 2);
+    PutBytes(session_.Answer, e.first.substr(0, 0xFFFF));
+    PutLe(session_.Answer, static_cast<uint32_t>(e.second), 4);
+    PutLe(session_.Answer, 0, 4);
   }
 }
 
@@ -700,9 +751,9 @@ void EReceivedStream::OpenFileForPc(const std::string& name) {
   std::string rel = PlayerRelativePath(name);
   std::string path = rel.empty() ? std::string() : Str(StoredFilePath((ProgramFolder() + rel).c_str()));
   struct stat st {};
-  if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) pcFile_ = std::fopen(path.c_str(), "rb");
+  if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) session_.PcFile = std::fopen(path.c_str(), "rb");
   std::vector<uint8_t> a{kAnsFileOpened};
-  if (!pcFile_) {
+  if (!session_.PcFile) {
     a.resize(11, 0);
   } else {
     PutLe(a, static_cast<uint32_t>(st.st_size), 4);
@@ -717,9 +768,9 @@ void EReceivedStream::OpenFileForPc(const std::string& name) {
 void EReceivedStream::SendFileBlock(int32_t offset, int32_t count) {
   std::vector<uint8_t> bytes;
   // No open file, or a negative offset or count, gives an empty block.
-  if (pcFile_ && offset >= 0 && count > 0 && std::fseek(pcFile_, offset, SEEK_SET) == 0) {
+  if (session_.PcFile && offset >= 0 && count > 0 && std::fseek(session_.PcFile, offset, SEEK_SET) == 0) {
     bytes.resize(static_cast<size_t>(count));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), pcFile_));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), session_.PcFile));
   }
   std::vector<uint8_t> a{kAnsFileBlock};
   PutLe(a, static_cast<uint32_t>(offset), 4);
@@ -731,21 +782,21 @@ void EReceivedStream::SendFileBlock(int32_t offset, int32_t count) {
 void EReceivedStream::SendAnswerBlock(int32_t offset, int32_t count) {
   LogPrintf(" [RMBlock %d  %d] ", offset, count);
   size_t from = 0, n = 0;
-  if (offset >= 0 && count > 0 && static_cast<size_t>(offset) < answer_.size()) {
+  if (offset >= 0 && count > 0 && static_cast<size_t>(offset) < session_.Answer.size()) {
     from = static_cast<size_t>(offset);
-    n = std::min<size_t>(static_cast<size_t>(count), answer_.size() - from);
+    n = std::min<size_t>(static_cast<size_t>(count), session_.Answer.size() - from);
   }
   std::vector<uint8_t> a{kAnsAnswerBlock};
   PutLe(a, static_cast<uint32_t>(offset), 4);
   PutLe(a, n, 2);
-  a.insert(a.end(), answer_.begin() + static_cast<std::ptrdiff_t>(from),
-           answer_.begin() + static_cast<std::ptrdiff_t>(from + n));
+  a.insert(a.end(), session_.Answer.begin() + static_cast<std::ptrdiff_t>(from),
+           session_.Answer.begin() + static_cast<std::ptrdiff_t>(from + n));
   peer_.SendAnswer(a);
 }
 
 void EReceivedStream::CloseFileForPc() {
-  if (pcFile_) std::fclose(pcFile_);
-  pcFile_ = nullptr;
+  if (session_.PcFile) std::fclose(session_.PcFile);
+  session_.PcFile = nullptr;
 }
 
 void EReceivedStream::StoreLiveViewFrame(const void* pixels, size_t n, int16_t width, int16_t height, int16_t depth) {

@@ -30,6 +30,31 @@
 class EScheduleManager;
 struct SignSettings;
 
+// What the stream holds for one session: the transfer's place in its file
+// records, the file being received, the file opened for the PC and the
+// answer buffer. EReceivedStream::EndSession closes the two files and gives
+// the whole struct its start value: a field added here is reset with the
+// rest.
+struct StreamSession {
+  EDataStream::State Stage = EDataStream::kCommand;
+  // The header as it arrives: step and collected bytes.
+  int HeaderStep = 0;
+  std::vector<uint8_t> Header;
+  size_t HeaderNeed = 0;
+  std::string Name;
+  uint32_t Stamp = 0;
+  int32_t Size = 0;
+  int64_t Written = 0;
+  std::string Target;
+  std::string PartPath;
+  std::FILE* File = nullptr;
+  std::vector<uint8_t> Staging;
+  // The answer buffer of commands 27, 28, 29, 38 and 39, and the stored
+  // file opened for the PC (command 34).
+  std::vector<uint8_t> Answer;
+  std::FILE* PcFile = nullptr;
+};
+
 class EReceivedStream : public EDataStream {
  public:
   static constexpr size_t kStagingLimit = 512000;
@@ -61,11 +86,11 @@ class EReceivedStream : public EDataStream {
   // another.
   State HandleReplyPacket(const uint8_t* data, size_t n) override;
 
-  State StreamState() const { return state_; }
+  State StreamState() const { return session_.Stage; }
   // Upper-cased extension of the file closed last.
   const std::string& LastExtension() const { return lastExtension_; }
   // Where the file being received goes (empty when none).
-  const std::string& TargetPath() const { return target_; }
+  const std::string& TargetPath() const { return session_.Target; }
 
   // Live view (the presenter stores, the link thread sends).
   void StoreLiveViewFrame(const void* pixels, size_t n, int16_t width, int16_t height, int16_t depth);
@@ -77,7 +102,9 @@ class EReceivedStream : public EDataStream {
   uint32_t LiveViewStartMs() const override { return liveViewStartMs_; }
 
   // The answer buffer of commands 27, 28, 29, 38 and 39.
-  const std::vector<uint8_t>& AnswerBuffer() const { return answer_; }
+  const std::vector<uint8_t>& AnswerBuffer() const { return session_.Answer; }
+  // What the stream holds for the session now.
+  const StreamSession& Session() const { return session_; }
 
  private:
   void HeaderByte(uint8_t b, size_t& i);
@@ -110,23 +137,11 @@ class EReceivedStream : public EDataStream {
   EScheduleManager* manager_;
   std::function<std::string(const std::string&)> commandFileCheck_;
 
-  State state_ = kCommand;
-  // The header as it arrives: step and collected bytes.
-  int headerStep_ = 0;
-  std::vector<uint8_t> header_;
-  size_t headerNeed_ = 0;
-  std::string name_;
-  uint32_t stamp_ = 0;
-  int32_t size_ = 0;
-  int64_t written_ = 0;
-  std::string target_;
-  std::string partPath_;
-  std::FILE* file_ = nullptr;
-  std::vector<uint8_t> staging_;
+  StreamSession session_;
+  // A refusal ended the session inside the packet being handled: the rest
+  // of the packet is dropped.
+  bool sessionEnded_ = false;
   std::string lastExtension_;
-
-  std::vector<uint8_t> answer_;
-  std::FILE* pcFile_ = nullptr;
 
   std::atomic<int> liveViewState_{0};
   std::atomic<uint32_t> liveViewStartMs_{0};
@@ -135,6 +150,32 @@ class EReceivedStream : public EDataStream {
   size_t liveSize_ = 0;
   int16_t liveWidth_ = 0, liveHeight_ = 0, liveDepth_ = 0;
 };
+
+// The kinds of file the sign keeps from the PC and where each goes; a file
+// of any other kind is refused at its start.
+enum class ReceivedPlace : uint8_t {
+  kCommandFile,  // "control.tmp" of the program folder, run by the player
+  kFirmware,     // "UpdateSign.tar" of the message folder
+  kMessages,     // the message folder, under its own name
+  kFonts,        // "ExtFont/" of the program folder
+  kAnimations,   // the animation folder
+  kVideos,       // the video folder, named at the file list's upkeep
+  kFileList,     // the message folder, named at the file list's upkeep
+};
+struct ReceivedKind {
+  // The upper-cased bare name of a file of a fixed name, or null.
+  const char* Name;
+  // The upper-cased extension (with its dot) of a kind; null for a fixed
+  // name, and for the messages, whose extension is the sign's own
+  // (MessageExtForRows).
+  const char* Ext;
+  ReceivedPlace Place;
+};
+const std::vector<ReceivedKind>& ReceivedFileKinds();
+// The kind of a received file by its upper-cased bare name and extension,
+// with the sign's message extension; null for a kind the sign keeps not.
+const ReceivedKind* FindReceivedKind(const std::string& upperName, const std::string& ext,
+                                     const std::string& messageExt);
 
 // True when a name from the PC may be used at all: no NUL or other control
 // character (the file calls would stop at a NUL and see another name), no

@@ -9,6 +9,7 @@
 #include "player/foundation/streams.h"
 #include "player/hardware/system_paths.h"
 #include "player/system/stream_bytes.h"
+#include "player/system/token_list.h"
 
 const char kStateFileName[] = "NewState2.cmd";
 const char kOldStateFileName[] = "NewState.cmd";
@@ -41,6 +42,14 @@ AnsiString ReadName(TStream& s, int32_t n) {
   if (n < 0 || n > s.Size - s.Position) throw EReadError();
   std::vector<char> bytes(static_cast<size_t>(n) + 1);
   if (n > 0) s.ReadBuffer(bytes.data(), n);
+  // A whole token list stands in the name: one that does not read whole
+  // damages the record that holds it.
+  std::string why;
+  if (HasTokenListMagic(bytes.data(), static_cast<size_t>(n)) &&
+      !ReadTokenListText(bytes.data(), static_cast<size_t>(n), nullptr, &why)) {
+    LogPrintf("A play-list entry's token list is damaged: %s\n", why.c_str());
+    throw EReadError();
+  }
   return AnsiString(bytes.data(), n);
 }
 

@@ -47,7 +47,7 @@ bool EDataTransfer::PasswordRequired() const {
 }
 
 void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
-  ReplyCode = 0;
+  session_.ReplyCode = 0;
   if (n == 0) return;
   uint8_t code = data[0];
   PayloadReader in(data + 1, n - 1);
@@ -55,13 +55,13 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
     HandleWakeUp(code, data + 1, n - 1);
     return;
   }
-  if (!wakeUpAccepted_) {
+  if (!session_.WakeUpAccepted) {
     // A woken sign that asked for its password takes nothing else first.
-    if (awaitingPassword_ && code == kPassword) HandlePassword(data + 1, n - 1);
+    if (session_.AwaitingPassword && code == kPassword) HandlePassword(data + 1, n - 1);
     return;
   }
   const uint8_t needed = SessionMessageAccessLevel(code);
-  if (needed > AccessLevel) {
+  if (needed > session_.AccessLevel) {
     // The clock a PC sends with its wake-up is not an operator's command:
     // the session goes on, and the sign says why the clock stays.
     if (needed <= kFullAccess) LogPrintf("control message %d ignored: it needs full access\n", code);
@@ -70,7 +70,7 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
   }
   switch (code) {
     case kResend:
-      if (in.Read(ResendNumber)) ResendRequested = 1;
+      if (in.Read(session_.ResendNumber)) session_.ResendRequested = 1;
       break;
     case kSetClock: {
       SystemTimeRecord t{};
@@ -92,7 +92,7 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
       // A count no file can need would make every end packet ask for
       // resends.
       if (count < 0 || count > kMaxPacketCount) LogPrintf("packet count %d refused\n", count);
-      else PacketCount = count;
+      else session_.PacketCount = count;
       break;
     }
     case kPassword:
@@ -102,12 +102,12 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
       HandleSignInfoRequest();
       break;
     case kInternetAck:
-      in.Read(InternetAck);
-      LogPrintf("\nInternetAck=%d\n", InternetAck);
+      in.Read(session_.InternetAck);
+      LogPrintf("\nInternetAck=%d\n", session_.InternetAck);
       break;
     case kNeedSeqAck:
-      in.Read(NeedSeqAck);
-      LogPrintf("NeedSeqAck=%d\n", NeedSeqAck);
+      in.Read(session_.NeedSeqAck);
+      LogPrintf("NeedSeqAck=%d\n", session_.NeedSeqAck);
       break;
     case kOnOffList:
       SendScheduleReply(kOnOffReply, config_.WriteOnOffSchedule);
@@ -119,10 +119,10 @@ void EDataTransfer::HandleSessionPacket(const uint8_t* data, size_t n) {
       SendScheduleReply(kLimiterReply, config_.WriteBrightnessLimiter);
       break;
     case kPacketAck:
-      if (in.Read(AckedNumber)) ReplyCode = kPacketAck;
+      if (in.Read(session_.AckedNumber)) session_.ReplyCode = kPacketAck;
       break;
     case kOk:
-      ReplyCode = kOk;
+      session_.ReplyCode = kOk;
       break;
     default:
       break;
@@ -168,7 +168,7 @@ void EDataTransfer::HandleWakeUp(uint8_t code, const uint8_t* payload, size_t n)
   LogPrintf("Accepted\n");
   if (PasswordRequired()) {
     // Nothing but the password is taken until it was given.
-    awaitingPassword_ = true;
+    session_.AwaitingPassword = true;
     SendSessionMessage(kAskPassword, nullptr, 0);
     return;
   }
@@ -177,9 +177,9 @@ void EDataTransfer::HandleWakeUp(uint8_t code, const uint8_t* payload, size_t n)
 }
 
 void EDataTransfer::Grant(uint8_t level) {
-  AccessLevel = level;
-  wakeUpAccepted_ = true;
-  awaitingPassword_ = false;
+  session_.AccessLevel = level;
+  session_.WakeUpAccepted = true;
+  session_.AwaitingPassword = false;
 }
 
 void EDataTransfer::HandlePassword(const uint8_t* payload, size_t n) {

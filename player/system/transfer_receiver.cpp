@@ -25,7 +25,7 @@ EDataTransfer::~EDataTransfer() {
 void EDataTransfer::ResetReceiver() {
   state_ = ReceiveState::kSync;
   counter_ = 0;
-  ExpectedNumber = 0;
+  session_.ExpectedNumber = 0;
 }
 
 void EDataTransfer::StartAfresh() {
@@ -37,25 +37,10 @@ void EDataTransfer::StartAfresh() {
 }
 
 void EDataTransfer::EndSession() {
-  // The wake-up and what it granted.
-  wakeUpAccepted_ = false;
-  awaitingPassword_ = false;
-  AccessLevel = 0;
-  // The options and counts of the PC.
-  InternetAck = 1;
-  NeedSeqAck = 0;
-  PacketCount = 0;
-  ExpectedNumber = 0;
-  streamState_ = EDataStream::kCommand;
-  ackOwed_ = false;
-  // Its replies; an answer still being sent to it ends.
-  ResendRequested = 0;
-  ResendNumber = 0;
-  ReplyCode = 0;
-  AckedNumber = 0;
-  EndOfAnswer = 0;
-  AnswerAbort = answering_ ? 1 : 0;
-  AnswerStop = 0;
+  // Everything the session held goes back to its start value at once.
+  session_ = LinkSession{};
+  // An answer still being sent to the client that is gone ends.
+  if (answering_) session_.AnswerAbort = 1;
   // The stream's part: the file being received, the file opened for the
   // PC, the answer buffer and the live view.
   if (stream_) stream_->EndSession();
@@ -211,65 +196,67 @@ bool EDataTransfer::Dispatch(const uint8_t* data, size_t size) {
     return true;
   }
   if (number == kEndPacket) {
-    if (!wakeUpAccepted_) {
+    if (!session_.WakeUpAccepted) {
       LogPrintf("ID not Accepted...\n");
       return false;
     }
-    if (ExpectedNumber >= PacketCount) {
-      if (streamState_ >= EDataStream::kCommand) AckPacket(kEndPacket);
-      ExpectedNumber = 0;
+    if (session_.ExpectedNumber >= session_.PacketCount) {
+      if (session_.StreamState >= EDataStream::kCommand) AckPacket(kEndPacket);
+      session_.ExpectedNumber = 0;
       return true;
     }
-    LogPrintf("[wait:%d  count=%d not finish] ", ExpectedNumber, PacketCount);
+    LogPrintf("[wait:%d  count=%d not finish] ", session_.ExpectedNumber, session_.PacketCount);
     RequestResend();
     return false;
   }
-  if (number < 0 || !wakeUpAccepted_) return false;
+  if (number < 0 || !session_.WakeUpAccepted) return false;
   if (number == 0) {
-    streamState_ = EDataStream::kHeader;
-    ExpectedNumber = 0;
+    session_.StreamState = EDataStream::kHeader;
+    session_.ExpectedNumber = 0;
   }
-  if (number == ExpectedNumber) {
-    const bool answered = !port_.IsTcp() || InternetAck;
-    ExpectedNumber = number + 1;
+  if (number == session_.ExpectedNumber) {
+    const bool answered = !port_.IsTcp() || session_.InternetAck;
+    session_.ExpectedNumber = number + 1;
     if (!stream_ || answering_) {
       if (answered) AckPacket(number);
       if (!stream_) LogPrintf("data packet %d dropped: no data stream\n", number);
-      else streamState_ = stream_->HandleReplyPacket(data, size);
+      else session_.StreamState = stream_->HandleReplyPacket(data, size);
       return true;
     }
     // The packet is answered once the stream has handled it: the answer to
     // the packet that ends a file comes only when the file and its install
     // record are durable, so a file the PC counts as sent survives a power
     // cut right after the answer. A command asks for the answer first.
-    ackOwed_ = answered;
-    ackOwedNumber_ = number;
+    session_.AckOwed = answered;
+    session_.AckOwedNumber = number;
     if (number == 0) stream_->BeginTransfer();
-    streamState_ = stream_->HandleDataPacket(data, size);
+    const int32_t state = stream_->HandleDataPacket(data, size);
+    // A session the packet ended keeps its start value.
+    if (session_.WakeUpAccepted) session_.StreamState = state;
     AcknowledgePacket();
     return true;
   }
-  LogPrintf("[PkgNbr error,want=%d, rec=%d]  ", ExpectedNumber, number);
-  if (number > ExpectedNumber) RequestResend();
+  LogPrintf("[PkgNbr error,want=%d, rec=%d]  ", session_.ExpectedNumber, number);
+  if (number > session_.ExpectedNumber) RequestResend();
   else AckPacket(number);
   return false;
 }
 
 void EDataTransfer::AckPacket(int32_t number) {
-  if (NeedSeqAck) SendSessionMessage(link_control::kPacketAck, &number, 4);
+  if (session_.NeedSeqAck) SendSessionMessage(link_control::kPacketAck, &number, 4);
   else SendAccepted();
 }
 
 void EDataTransfer::RequestResend() {
   state_ = ReceiveState::kSync;
   counter_ = 0;
-  SendResendRequest(ExpectedNumber);
+  SendResendRequest(session_.ExpectedNumber);
 }
 
 void EDataTransfer::AcknowledgePacket() {
-  if (!ackOwed_) return;
-  ackOwed_ = false;
-  AckPacket(ackOwedNumber_);
+  if (!session_.AckOwed) return;
+  session_.AckOwed = false;
+  AckPacket(session_.AckOwedNumber);
 }
 
 void EDataTransfer::AbortTransfer() {
@@ -277,7 +264,7 @@ void EDataTransfer::AbortTransfer() {
   AcknowledgePacket();
   counter_ = 0;
   state_ = ReceiveState::kSync;
-  ExpectedNumber = 0;
+  session_.ExpectedNumber = 0;
   for (int i = 0; i < 3; ++i) SendRefused();
 }
 
@@ -302,7 +289,7 @@ void EDataTransfer::SendAnswerFile(const std::vector<uint8_t>& records) {
     LogPrintf("answer refused: another answer is being sent\n");
     return;
   }
-  EndOfAnswer = 0;
+  session_.EndOfAnswer = 0;
   StartAnswer();
   if (!answerStream_) return;
   try {
@@ -337,7 +324,7 @@ int EDataTransfer::SendAnswerPacket(int32_t n) {
   int reply = WaitReply();
   // The PC acknowledges a data packet with 251 and its number, an end
   // packet with 254.
-  if (reply == link_control::kOk || (reply == link_control::kPacketAck && AckedNumber == n)) return 0;
+  if (reply == link_control::kOk || (reply == link_control::kPacketAck && session_.AckedNumber == n)) return 0;
   return reply;
 }
 
@@ -347,32 +334,32 @@ void EDataTransfer::SendFileToPc() {
   int32_t size = answerStream_->Size;
   if (size <= 0) return;
   int32_t count = size / PacketSize + (size % PacketSize ? 1 : 0);
-  EndOfAnswer = 0;
-  AnswerAbort = 0;
-  AnswerStop = 0;
-  ResendRequested = 0;
+  session_.EndOfAnswer = 0;
+  session_.AnswerAbort = 0;
+  session_.AnswerStop = 0;
+  session_.ResendRequested = 0;
   int32_t i = 0;
   // The PC asked to go on from an earlier packet: its packets still on the
   // way are let pass first.
   const auto resend = [&] {
-    ResendRequested = 0;
+    session_.ResendRequested = 0;
     WaitFrameClock(kResendWaitMs);
-    i = std::clamp(ResendNumber, 0, count - 1);
+    i = std::clamp(session_.ResendNumber, 0, count - 1);
   };
   for (int endTries = 0; endTries < kEndPacketTries;) {
-    while (i < count && !AnswerAbort) {
-      if (ResendRequested) resend();
+    while (i < count && !session_.AnswerAbort) {
+      if (session_.ResendRequested) resend();
       SendAnswerPacket(i);
-      if (AnswerStop) return;
+      if (session_.AnswerStop) return;
       ++i;
     }
-    if (AnswerAbort) return;
-    if (ResendRequested) {
+    if (session_.AnswerAbort) return;
+    if (session_.ResendRequested) {
       resend();
       continue;
     }
     // The PC answers the end packet with 254; a few tries, then give up.
-    if (SendAnswerPacket(kEndPacket) == 0 && !ResendRequested) return;
+    if (SendAnswerPacket(kEndPacket) == 0 && !session_.ResendRequested) return;
     ++endTries;
   }
   LogPrintf("answer end not acknowledged\n");
@@ -390,29 +377,29 @@ int EDataTransfer::WaitReply() {
   port_.Flush();
   int32_t start = FrameClock();
   uint8_t buffer[4096];
-  while (ReplyCode == 0 && !AnswerAbort && static_cast<uint32_t>(FrameClock() - start) <= kReplyWaitMs) {
+  while (session_.ReplyCode == 0 && !session_.AnswerAbort && static_cast<uint32_t>(FrameClock() - start) <= kReplyWaitMs) {
     long got = port_.ReadInput(buffer, sizeof buffer, 10);
     if (got < 0) break;
     if (got > 0) ParseBytes(buffer, static_cast<size_t>(got));
   }
-  int reply = ReplyCode;
+  int reply = session_.ReplyCode;
   if (reply == 0) {
     port_.DropQueued();
     reply = link_control::kTimedOut;
   }
-  ReplyCode = 0;
+  session_.ReplyCode = 0;
   return reply;
 }
 
 bool EDataTransfer::WaitAnswerDone() {
-  AnswerAbort = 0;
+  session_.AnswerAbort = 0;
   int32_t start = FrameClock();
   uint8_t buffer[4096];
-  while (!EndOfAnswer && !AnswerAbort &&
+  while (!session_.EndOfAnswer && !session_.AnswerAbort &&
          static_cast<uint32_t>(FrameClock() - start) <= static_cast<uint32_t>(AnswerDoneWaitMs)) {
     long got = port_.ReadInput(buffer, sizeof buffer, 10);
     if (got < 0) break;
     if (got > 0) ParseBytes(buffer, static_cast<size_t>(got));
   }
-  return EndOfAnswer != 0;
+  return session_.EndOfAnswer != 0;
 }

@@ -52,6 +52,38 @@ struct TransferReceiverConfig {
   std::function<void(uint32_t)> Pause;
 };
 
+// Everything one session of a client holds, from its wake-up to its end:
+// what the wake-up granted, the options and counts its PC announced, where
+// its packets stand and its replies. A session ends in one way
+// (EDataTransfer::EndSession), which gives the whole struct its start
+// value: a field added here is reset with the rest.
+struct LinkSession {
+  // The wake-up and what it granted: 2 full, 1 limited, 0 while no wake-up
+  // is accepted; the password the sign asked for and waits for.
+  bool WakeUpAccepted = false;
+  bool AwaitingPassword = false;
+  uint8_t AccessLevel = 0;
+  // The options and counts of the PC.
+  uint8_t InternetAck = 1;
+  uint8_t NeedSeqAck = 0;
+  int32_t PacketCount = 0;
+  int32_t ExpectedNumber = 0;
+  // The data stream's state after the last data packet.
+  int32_t StreamState = EDataStream::kCommand;
+  // The answer owed to the data packet being handled, sent once the stream
+  // has handled it (or earlier, through AcknowledgePacket).
+  bool AckOwed = false;
+  int32_t AckOwedNumber = 0;
+  // The PC's replies to an answer being sent, and its stops.
+  uint8_t ResendRequested = 0;
+  int32_t ResendNumber = 0;
+  uint8_t ReplyCode = 0;
+  int32_t AckedNumber = 0;
+  uint8_t EndOfAnswer = 0;
+  uint8_t AnswerAbort = 0;
+  uint8_t AnswerStop = 0;
+};
+
 class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStreamPeer {
  public:
   static constexpr uint32_t kSerialGapMs = 200;
@@ -93,7 +125,7 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   // value, and the stream ends its part (EDataStream::EndSession). The
   // count of wrong passwords stays: it spans sessions.
   void EndSession();
-  bool WakeUpAccepted() const override { return wakeUpAccepted_; }
+  bool WakeUpAccepted() const override { return session_.WakeUpAccepted; }
   uint64_t FramesReceived() const override { return framesReceived_; }
   void StopLiveView() override {
     if (stream_) stream_->StopLiveView();
@@ -115,10 +147,10 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   void SendAnswerFile(const std::vector<uint8_t>& records) override;
   // Every answer packet is built with its own number.
   void SetOutgoingNumber(int32_t) override {}
-  void SetEndOfAnswer() override { EndOfAnswer = 1; }
+  void SetEndOfAnswer() override { session_.EndOfAnswer = 1; }
   void SendControl(const std::vector<uint8_t>& bytes) override { SendSessionReply(bytes.data(), bytes.size()); }
   bool TcpSession() const override { return port_.IsTcp(); }
-  uint8_t GrantedLevel() const override { return AccessLevel; }
+  uint8_t GrantedLevel() const override { return session_.AccessLevel; }
 
   // Receiving. Bytes read while a handler waits for the PC go through
   // ParseBytes as well and are parsed on from the same place.
@@ -128,7 +160,7 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   void RequestResend();
   ReceiveState State() const { return state_; }
   // The data stream's state after the last data packet.
-  int32_t StreamState() const { return streamState_; }
+  int32_t StreamState() const { return session_.StreamState; }
 
   // Answers in numbered packets.
   void NewAnswerStream();
@@ -147,25 +179,16 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   // Control messages (transfer_control.cpp).
   void HandleSessionPacket(const uint8_t* data, size_t n);
   bool PasswordRequired() const;
-  bool AwaitingPassword() const { return awaitingPassword_; }
+  bool AwaitingPassword() const { return session_.AwaitingPassword; }
 
-  // Protocol state of the session.
-  uint8_t InternetAck = 1;
-  uint8_t NeedSeqAck = 0;
-  int32_t PacketCount = 0;
-  int32_t ExpectedNumber = 0;
+  // Answers in numbered packets: the size of each, and how long the end of
+  // an answer is waited for.
   int32_t PacketSize = 2048;
   int32_t AnswerDoneWaitMs = 10000;
-  uint8_t ResendRequested = 0;
-  int32_t ResendNumber = 0;
-  uint8_t ReplyCode = 0;
-  int32_t AckedNumber = 0;
-  uint8_t EndOfAnswer = 0;
-  uint8_t AnswerAbort = 0;
-  uint8_t AnswerStop = 0;
-  // Granted by the password exchange: 2 full, 1 limited; 0 while no
-  // wake-up is accepted.
-  uint8_t AccessLevel = 0;
+
+  // What the session holds now.
+  const LinkSession& Session() const { return session_; }
+  LinkSession& Session() { return session_; }
 
   const TransferReceiverConfig& Config() const { return config_; }
 
@@ -192,12 +215,7 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   AnsiString answerPath_;
   std::unique_ptr<TFileStream> answerStream_;
   std::vector<uint8_t> answerBlock_;
-  bool wakeUpAccepted_ = false;
-  // The answer owed to the data packet being handled, sent once the stream
-  // has handled it (or earlier, through AcknowledgePacket).
-  bool ackOwed_ = false;
-  int32_t ackOwedNumber_ = 0;
-  int32_t streamState_ = EDataStream::kCommand;
+  LinkSession session_;
   // True while an answer file is being sent: data packets then only end
   // the answer, so no command starts a second answer inside the first.
   bool answering_ = false;
@@ -226,7 +244,6 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   bool payloadInPlace_ = false;
   std::vector<uint8_t> packet_;
 
-  bool awaitingPassword_ = false;
   // Wrong passwords since the last right one, whoever sent them, and the
   // pause the next wake-up waits out from the last refusal (both span
   // sessions).

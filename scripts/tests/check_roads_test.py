@@ -409,6 +409,44 @@ ELink::ELink() { wakeUpAccepted_ = false; }
 void ELink::HangUp() {
     wakeUpAccepted_ = false;  // <-
 }""", "session"),
+    # The session's fields stand in one struct that EndSession resets whole:
+    # the struct, a granted field of it (through its member or its
+    # accessor) reset elsewhere, and a session field declared outside it.
+    ("player/system/link_session.h", """
+struct LinkSession {
+    bool WakeUpAccepted = false;
+    uint8_t AccessLevel = 0;
+    int32_t PacketCount = 0;
+};
+class ELinkHolder {
+ public:
+    void EndSession();
+    LinkSession& Session() { return session_; }
+ private:
+    LinkSession session_;
+    int32_t retries_ = 0;
+    std::function<void(int)> hook_;
+    bool passwordGiven_ = false;  // <-
+};""", "session"),
+    ("player/system/link_holder.cpp", """
+void ELinkHolder::EndSession() { session_ = LinkSession{}; }
+ELinkHolder::ELinkHolder() { session_ = {}; }
+void ELinkHolder::Transfer() { session_.PacketCount = 0; Session().AccessLevel = 2; }
+void ELinkHolder::Cut() {
+    session_ = {};  // <-
+}""", "session"),
+    ("player/system/link_accessor.cpp", """
+void Drop(ELinkHolder& link) {
+    link.Session().AccessLevel = kNoLinkAccess;  // <-
+}""", "session"),
+    ("player/system/level_exchange.cpp", """
+uint8_t ELinkHolder::Take() {
+    return std::exchange(session_.AccessLevel, kNoLinkAccess);  // <-
+}""", "session"),
+    ("player/system/link_exchange.cpp", """
+void ELinkHolder::Drop() {
+    const bool was = std::exchange(session_.WakeUpAccepted, false);  // <-
+}""", "session"),
     # access
     ("player/system/commands.cpp", """
 bool Allowed(int code) {

@@ -23,11 +23,13 @@
 #include "player/foundation/clocks.h"
 #include "player/system/access_levels.h"
 #include "player/system/link_service.h"
+#include "player/system/player_state.h"
 #include "player/system/received_stream.h"
 #include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/pseudo_terminal.h"
 #include "player/system/tests/schedule_fixture.h"
+#include "player/system/tests/session_fields.h"
 #include "player/system/tests/signplayer_process.h"
 #include "player/system/transfer_receiver.h"
 
@@ -87,7 +89,7 @@ class AccessLevelTest : public ScheduleFixture {
     Feed(Frame(-2, {6, 0, 0}));
     if (s.passwordsSet) Feed(Frame(-2, Cat({19}, Text32(s.password))));
     ASSERT_TRUE(receiver_->WakeUpAccepted()) << s.name;
-    ASSERT_EQ(receiver_->AccessLevel, s.level) << s.name;
+    ASSERT_EQ(receiver_->Session().AccessLevel, s.level) << s.name;
     port_.sent.clear();
   }
   void Feed(const Wire& bytes) { receiver_->ParseBytes(bytes.data(), bytes.size()); }
@@ -130,6 +132,17 @@ class AccessLevelTest : public ScheduleFixture {
     port_.sent.clear();
     return out;
   }
+  // The fields of the session's structs (the receiver's and the stream's)
+  // that are not at their start value, each struct's fields found from the
+  // struct itself: empty when the session starts afresh.
+  // `start` is the receiver's start value (a fresh struct when not given).
+  std::string FieldsLeft(const LinkSession& start = LinkSession{}) {
+    std::string out;
+    for (size_t i : session_fields::FieldsNotFresh(receiver_->Session(), start))
+      out += " link session field " + std::to_string(i);
+    for (size_t i : session_fields::FieldsNotFresh(stream_->Session())) out += " stream session field " + std::to_string(i);
+    return out;
+  }
   // Every field a session sets, and whether it is at its start value.
   struct Field {
     const char* name;
@@ -138,17 +151,17 @@ class AccessLevelTest : public ScheduleFixture {
   std::vector<Field> Fields() {
     return {
       {"wake-up", [this] { return !receiver_->WakeUpAccepted(); }},
-      {"access level", [this] { return receiver_->AccessLevel == 0; }},
-      {"InternetAck", [this] { return receiver_->InternetAck == 1; }},
-      {"NeedSeqAck", [this] { return receiver_->NeedSeqAck == 0; }},
-      {"packet count", [this] { return receiver_->PacketCount == 0; }},
-      {"expected number", [this] { return receiver_->ExpectedNumber == 0; }},
+      {"access level", [this] { return receiver_->Session().AccessLevel == 0; }},
+      {"InternetAck", [this] { return receiver_->Session().InternetAck == 1; }},
+      {"NeedSeqAck", [this] { return receiver_->Session().NeedSeqAck == 0; }},
+      {"packet count", [this] { return receiver_->Session().PacketCount == 0; }},
+      {"expected number", [this] { return receiver_->Session().ExpectedNumber == 0; }},
       {"stream state of the packets", [this] { return receiver_->StreamState() == EDataStream::kCommand; }},
-      {"resend request", [this] { return receiver_->ResendRequested == 0 && receiver_->ResendNumber == 0; }},
-      {"reply code", [this] { return receiver_->ReplyCode == 0; }},
-      {"acknowledged number", [this] { return receiver_->AckedNumber == 0; }},
-      {"end of answer", [this] { return receiver_->EndOfAnswer == 0; }},
-      {"answer stops", [this] { return receiver_->AnswerAbort == 0 && receiver_->AnswerStop == 0; }},
+      {"resend request", [this] { return receiver_->Session().ResendRequested == 0 && receiver_->Session().ResendNumber == 0; }},
+      {"reply code", [this] { return receiver_->Session().ReplyCode == 0; }},
+      {"acknowledged number", [this] { return receiver_->Session().AckedNumber == 0; }},
+      {"end of answer", [this] { return receiver_->Session().EndOfAnswer == 0; }},
+      {"answer stops", [this] { return receiver_->Session().AnswerAbort == 0 && receiver_->Session().AnswerStop == 0; }},
       {"file being received", [this] { return stream_->StreamState() == EDataStream::kCommand && stream_->TargetPath().empty(); }},
       {"its temporary file",
        [this] {
@@ -177,8 +190,8 @@ class AccessLevelTest : public ScheduleFixture {
                           Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
       Feed(Frame(-2, m));
     Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
-    receiver_->AnswerAbort = 1;
-    receiver_->AnswerStop = 1;
+    receiver_->Session().AnswerAbort = 1;
+    receiver_->Session().AnswerStop = 1;
   }
   packet_helpers::SilentPort port_;
   std::unique_ptr<EDataTransfer> receiver_;
@@ -216,26 +229,35 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     return [code](const std::vector<Wire>& r) { return r.size() == 1 && !r[0].empty() && r[0][0] == code; };
   };
   const std::vector<SessionRow> messages = {
-      {4, Cat({4}, packet_helpers::Le32(3)), 1, [this](const std::vector<Wire>&) { return receiver_->ResendRequested; }},
+      {4, Cat({4}, packet_helpers::Le32(3)), 1, [this](const std::vector<Wire>&) { return receiver_->Session().ResendRequested; }},
       {8, {8, 0xDE, 0x07, 5, 0, 1, 0, 19, 0, 14, 0, 30, 0, 15, 0, 0, 0}, 2,
        [this](const std::vector<Wire>&) { return clocks_ == 1; }},
-      {15, Cat({15}, packet_helpers::Le32(2)), 1, [this](const std::vector<Wire>&) { return receiver_->PacketCount == 2; }},
+      {15, Cat({15}, packet_helpers::Le32(2)), 1, [this](const std::vector<Wire>&) { return receiver_->Session().PacketCount == 2; }},
       {24, {24}, 1, repliedWith(25)},
-      {25, {25, 0}, 1, [this](const std::vector<Wire>&) { return receiver_->InternetAck == 0; }},
-      {26, {26, 1}, 1, [this](const std::vector<Wire>&) { return receiver_->NeedSeqAck == 1; }},
+      {25, {25, 0}, 1, [this](const std::vector<Wire>&) { return receiver_->Session().InternetAck == 0; }},
+      {26, {26, 1}, 1, [this](const std::vector<Wire>&) { return receiver_->Session().NeedSeqAck == 1; }},
       {27, {27}, 1, repliedWith(28)},
       {31, {31}, 1, repliedWith(32)},
       {33, {33}, 1, repliedWith(34)},
       {251, Cat({251}, packet_helpers::Le32(7)), 1,
-       [this](const std::vector<Wire>&) { return receiver_->ReplyCode == 251 && receiver_->AckedNumber == 7; }},
-      {254, {254}, 1, [this](const std::vector<Wire>&) { return receiver_->ReplyCode == 254; }},
+       [this](const std::vector<Wire>&) { return receiver_->Session().ReplyCode == 251 && receiver_->Session().AckedNumber == 7; }},
+      {254, {254}, 1, [this](const std::vector<Wire>&) { return receiver_->Session().ReplyCode == 254; }},
   };
-  // Files by their kind.
+  // A file of each kind the sign keeps (its own table of them), with the
+  // level it needs: the firmware package needs full access. A command file
+  // holds one record a limited session may send (the status).
   struct FileRow {
     std::string name;
     uint8_t level;
+    std::string data;
   };
-  const std::vector<FileRow> files = {{"A.S8B", 1}, {"B.PTN", 1}, {"C.ANI", 1}, {"D.SEQ", 1}, {"UPDATESIGN.TAR", 2}};
+  std::vector<FileRow> files;
+  for (const ReceivedKind& kind : ReceivedFileKinds()) {
+    const std::string name = kind.Name ? kind.Name : "A" + (kind.Ext ? std::string(kind.Ext) : MessageExtForRows(settings_.Rows));
+    files.push_back({name, name == "UPDATESIGN.TAR" ? kFullAccess : kLimitedAccess,
+                     kind.Place == ReceivedPlace::kCommandFile ? std::string("\x0D") : std::string("data")});
+  }
+  ASSERT_GE(files.size(), 5u);
 
   for (const Session& session : kSessions) {
     SCOPED_TRACE(session.name);
@@ -279,9 +301,9 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     for (int code = 0; code < 256; ++code) {
       if (code == 6 || code == 7) continue;
       clocks_ = 0;
-      receiver_->ResendRequested = 0;
-      receiver_->ReplyCode = 0;
-      receiver_->AckedNumber = 0;
+      receiver_->Session().ResendRequested = 0;
+      receiver_->Session().ReplyCode = 0;
+      receiver_->Session().AckedNumber = 0;
       const auto row = std::find_if(messages.begin(), messages.end(), [code](const SessionRow& r) { return r.code == code; });
       const bool allowed = access_walk::ExpectedSessionMessageLevel(code) <= session.level;
       if (code == 19) {
@@ -298,14 +320,14 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
         Feed(Frame(-2, Cat({static_cast<uint8_t>(code)}, packet_helpers::Le32(7))));
         EXPECT_TRUE(Replies().empty()) << "control message " << code;
         EXPECT_EQ(clocks_, 0) << "control message " << code;
-        EXPECT_EQ(receiver_->ReplyCode, 0) << "control message " << code;
+        EXPECT_EQ(receiver_->Session().ReplyCode, 0) << "control message " << code;
       }
       EXPECT_TRUE(receiver_->WakeUpAccepted()) << "control message " << code;
-      EXPECT_EQ(receiver_->AccessLevel, session.level) << "control message " << code;
+      EXPECT_EQ(receiver_->Session().AccessLevel, session.level) << "control message " << code;
     }
     for (const FileRow& row : files) {
       const bool allowed = row.level <= session.level;
-      Transfer(access_walk::FileRecord(row.name, "data"));
+      Transfer(access_walk::FileRecord(row.name, row.data));
       EXPECT_EQ(Refused(reason), !allowed) << row.name;
       if (!allowed) {
         EXPECT_EQ(reason, "[sign] " + row.name + " needs full access...");
@@ -313,6 +335,7 @@ TEST_F(AccessLevelTest, EveryCommandAndRequestAtEveryLevel) {
     }
     EXPECT_EQ(Exists(Message("UpdateSign.tar")), session.level == 2);
     ::unlink(Message("UpdateSign.tar").c_str());
+    ::unlink((program_ + "control.tmp").c_str());
   }
 }
 
@@ -324,11 +347,17 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
   struct End {
     const char* name;
     std::function<void()> end;
+    // The new session's start: a wake-up on a sign with passwords waits
+    // for the password.
+    bool awaitingPassword = false;
   };
   const std::vector<End> ends = {
       {"a new client, the idle time-out or a change of medium", [this] { receiver_->StartAfresh(); }},
       {"the wake-up cleared", [this] { receiver_->ClearWakeUp(); }},
-      {"a new wake-up on the same line", [this] { Feed(Frame(-2, {6, 0, 0})); }},
+      {"a new wake-up on the same line", [this] { Feed(Frame(-2, {6, 0, 0})); }, true},
+      {"a wrong password (an error)", [this] { Feed(Frame(-2, Cat({19}, Text32("wrong words")))); }},
+      {"a message of another sign's size refused (an error)",
+       [this] { Feed(Frame(0, Bytes().U8(1).Str8("BIG.Z8Z").I32(0).U8(2).I32(4).Raw("data").U8(3).vec())); }},
   };
   const Session full = kSessions[2];
   ASSERT_EQ(full.level, 2);
@@ -336,7 +365,7 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
   for (const End& end : ends) {
     SCOPED_TRACE(end.name);
     WakeUp("full words");
-    ASSERT_EQ(receiver_->AccessLevel, 2);
+    ASSERT_EQ(receiver_->Session().AccessLevel, 2);
     Dirty();
     ASSERT_EQ(Answer(33).size(), 7u + 10u);
     for (const Field& f : Fields()) {
@@ -347,11 +376,14 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
 
     end.end();
     for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;
+    LinkSession start;
+    start.AwaitingPassword = end.awaitingPassword;
+    EXPECT_EQ(FieldsLeft(start), "");
 
     // The next client with the limited password reads nothing the full one
     // opened or listed.
     WakeUp("limited words");
-    ASSERT_EQ(receiver_->AccessLevel, 1);
+    ASSERT_EQ(receiver_->Session().AccessLevel, 1);
     Transfer(Bytes().U8(35).I32(0).I16(10).str());
     EXPECT_EQ(Answer(33), (Wire{33, 0, 0, 0, 0, 0, 0}));
     Transfer("\x1B");
@@ -420,7 +452,7 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
          hangUp(link, l.data);
          Feed(wakeUp);
          Dirty();
-         ASSERT_EQ(receiver_->AccessLevel, 2);
+         ASSERT_EQ(receiver_->Session().AccessLevel, 2);
          l.data = std::make_unique<Pty>();
          ::unlink(device.c_str());
          ASSERT_EQ(symlink(l.data->path.c_str(), device.c_str()), 0);
@@ -437,7 +469,7 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
          link.SetConsoleDebugMode();
          ASSERT_TRUE(stepUntil(link, [&] { return link.DataPort() && link.DataPort()->Index() == 0; }));
          l.debug->Send(wakeUp);
-         ASSERT_TRUE(stepUntil(link, [&] { return receiver_->AccessLevel == 2; }));
+         ASSERT_TRUE(stepUntil(link, [&] { return receiver_->Session().AccessLevel == 2; }));
          Dirty();
          hangUp(link, l.debug);
        }},
@@ -484,7 +516,7 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
     } else {
       lines.data->Send(wakeUp);
     }
-    ASSERT_TRUE(stepUntil(link, [&] { return receiver_->AccessLevel == 2; }));
+    ASSERT_TRUE(stepUntil(link, [&] { return receiver_->Session().AccessLevel == 2; }));
     ASSERT_EQ(link.TcpSession(), end.tcp);
     Dirty();
     link.CommunicationStep();  // the frames count as the client's activity
@@ -494,6 +526,7 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
 
     end.end(link, lines);
     for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;
+    EXPECT_EQ(FieldsLeft(), "");
     if (lines.tcp >= 0) close(lines.tcp);
     stream_.reset();
     receiver_.reset();

@@ -30,6 +30,7 @@
 #include "player/system/schedule_state.h"
 #include "player/system/sign_settings.h"
 #include "player/system/tests/schedule_fixture.h"
+#include "player/system/tests/token_list_sample.h"
 
 namespace {
 
@@ -138,6 +139,34 @@ TEST_F(DamageTableTest, EveryReaderRefusesEveryDamagedFormAndKeepsWhatItHad) {
   const char* noLength = "text: a sequence file has no length or count of its own, so a cut at a line's end "
                          "reads as a shorter sequence (its missing names are logged when they play)";
 
+  const std::string tokenList = token_list_sample::Text();
+  const Bytes tokenCommand = Bytes().U8(1).Entry(tokenList, 0, 0, 0, 23, 59, 59).U8(4);
+  // A state file whose play list 1 holds the token list.
+  const std::string tokenStatePath = program_ + "tokens/";
+  mkdir(tokenStatePath.c_str(), 0700);
+  ScheduleState withTokens;
+  withTokens.List1.push_back(std::make_unique<PlayListEntry>());
+  withTokens.List1.back()->Name = AnsiString(tokenList.c_str(), static_cast<int32_t>(tokenList.size()));
+  ASSERT_TRUE(SaveScheduleState(tokenStatePath, ScheduleGeometry{64, 2, 0}, withTokens));
+  const std::string tokenState = folder_.Read(std::string("tokens/") + kStateFileName);
+  const size_t tokenAt = tokenState.find("~~~TOKE2");
+  ASSERT_NE(tokenAt, std::string::npos);
+  const char* emptyCommandFile = "an empty command file holds no record: it runs nothing (logged)";
+  // Runs the command file as the player does: true when play list 1 then
+  // holds `name`.
+  const auto runCommandFile = [&](const AnsiString& name) {
+    folder_.Write(kStateFileName, oldState);
+    folder_.Write(kList2FileName, oldList2);
+    manager_.reset();
+    EControlProcessor(Manager(), settings_, ControlHooks()).ProcessControlFile();
+    const auto names = Manager().ListNames(1);
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const auto commandFileKept = [&] {
+    return folder_.Read(kStateFileName) == oldState && folder_.Read(kList2FileName) == oldList2 &&
+           Manager().ListNames(1) == std::vector<AnsiString>{AnsiString("OLD.S8B")};
+  };
+
   const std::vector<Reader> readers = {
       {"message", "Movie/news.s8b", SampleMessage(),
        [](std::string b) {
@@ -173,19 +202,16 @@ TEST_F(DamageTableTest, EveryReaderRefusesEveryDamagedFormAndKeepsWhatItHad) {
          PutLe32(b, 24, 1000);  // the entry's name length
          return b;
        },
-       {{Damage::Cut0, "an empty command file holds no record: it runs nothing (logged)"}},
-       [&] {
-         folder_.Write(kStateFileName, oldState);
-         folder_.Write(kList2FileName, oldList2);
-         manager_.reset();
-         EControlProcessor(Manager(), settings_, ControlHooks()).ProcessControlFile();
-         const auto names = Manager().ListNames(1);
-         return std::find(names.begin(), names.end(), AnsiString("NEW.S8B")) != names.end();
+       {{Damage::Cut0, emptyCommandFile}}, [&] { return runCommandFile(AnsiString("NEW.S8B")); }, commandFileKept},
+      // A play-list entry that names a token list holds the whole list.
+      {"token list (a play-list entry of a command file)", "control.cmd", tokenCommand.str(),
+       [](std::string b) {
+         PutLe32(b, 28 + token_list_sample::kTokenCountAt, 1000);  // the list's token count
+         return b;
        },
-       [&] {
-         return folder_.Read(kStateFileName) == oldState && folder_.Read(kList2FileName) == oldList2 &&
-                Manager().ListNames(1) == std::vector<AnsiString>{AnsiString("OLD.S8B")};
-       }},
+       {{Damage::Cut0, emptyCommandFile}},
+       [&] { return runCommandFile(AnsiString(tokenList.c_str(), static_cast<int32_t>(tokenList.size()))); },
+       commandFileKept},
       {"state file (play list 1)", std::string("state/") + kStateFileName, oldState,
        [](std::string b) {
          PutLe32(b, 17, 100000);  // the entry count
@@ -196,6 +222,19 @@ TEST_F(DamageTableTest, EveryReaderRefusesEveryDamagedFormAndKeepsWhatItHad) {
          ScheduleState state;
          bool whole = false;
          (void)LoadScheduleState(statePath, state, &whole);
+         return whole && state.List1.size() == 1;
+       },
+       nullptr},
+      {"token list (a play-list entry of the state file)", std::string("tokens/") + kStateFileName, tokenState,
+       [tokenAt](std::string b) {
+         PutLe32(b, tokenAt + token_list_sample::kTokenCountAt, 1000);
+         return b;
+       },
+       {},
+       [&] {
+         ScheduleState state;
+         bool whole = false;
+         (void)LoadScheduleState(tokenStatePath, state, &whole);
          return whole && state.List1.size() == 1;
        },
        nullptr},

@@ -99,11 +99,11 @@ TEST_F(LinkControlTest, WakeUpResetsAckOptions) {
   Send(WakeUp(0));
   Send({25, 0});
   Send({26, 1});
-  EXPECT_EQ(receiver->InternetAck, 0);
-  EXPECT_EQ(receiver->NeedSeqAck, 1);
+  EXPECT_EQ(receiver->Session().InternetAck, 0);
+  EXPECT_EQ(receiver->Session().NeedSeqAck, 1);
   Send(WakeUp(0));
-  EXPECT_EQ(receiver->InternetAck, 1);
-  EXPECT_EQ(receiver->NeedSeqAck, 0);
+  EXPECT_EQ(receiver->Session().InternetAck, 1);
+  EXPECT_EQ(receiver->Session().NeedSeqAck, 0);
 }
 
 TEST_F(LinkControlTest, SignInformationOnlyAfterWakeUp) {
@@ -136,10 +136,10 @@ TEST_F(LinkControlTest, ScheduleReadsAndOtherCodes) {
   ASSERT_EQ(limiter.size(), 1u);
   EXPECT_EQ(limiter[0].size(), 26u);
   Send(Cat({15}, Le32(9)));
-  EXPECT_EQ(receiver->PacketCount, 9);
+  EXPECT_EQ(receiver->Session().PacketCount, 9);
   Send(Cat({4}, Le32(3)));
-  EXPECT_EQ(receiver->ResendRequested, 1);
-  EXPECT_EQ(receiver->ResendNumber, 3);
+  EXPECT_EQ(receiver->Session().ResendRequested, 1);
+  EXPECT_EQ(receiver->Session().ResendNumber, 3);
   Bytes clock = {8, 0xDE, 0x07, 5, 0, 1, 0, 19, 0, 14, 0, 30, 0, 15, 0, 0, 0};
   EXPECT_TRUE(Send(clock).empty());
   EXPECT_EQ(set.wYear, 2014);
@@ -147,7 +147,7 @@ TEST_F(LinkControlTest, ScheduleReadsAndOtherCodes) {
   EXPECT_EQ(set.wMinute, 30);
   // A short payload leaves the old values.
   Send({15, 1});
-  EXPECT_EQ(receiver->PacketCount, 9);
+  EXPECT_EQ(receiver->Session().PacketCount, 9);
 }
 
 TEST_F(LinkControlTest, PasswordsWhenNoneIsSet) {
@@ -171,11 +171,11 @@ TEST_F(LinkControlTest, StoredPasswordIsAskedForAfterWakeUp) {
   EXPECT_TRUE(Send(Cat({19}, Text("full"))).empty());  // must wake up again
   EXPECT_EQ(Send(WakeUp(0)), std::vector<Bytes>{{20}});
   EXPECT_EQ(Send(Cat({19}, Text("limited"))), (std::vector<Bytes>{{22, 1}, {254}}));
-  EXPECT_EQ(receiver->AccessLevel, 1);
+  EXPECT_EQ(receiver->Session().AccessLevel, 1);
   EXPECT_EQ(Send({24}).size(), 1u);
   Send(WakeUp(0));
   EXPECT_EQ(Send(Cat({19}, Text("full"))), (std::vector<Bytes>{{22, 2}, {254}}));
-  EXPECT_EQ(receiver->AccessLevel, 2);
+  EXPECT_EQ(receiver->Session().AccessLevel, 2);
 }
 
 // A wrong password is refused at once, so the PC reads "Password error"
@@ -242,7 +242,7 @@ TEST_F(LinkControlTest, AKeyIsTakenOnlyAtTheLengthsThePcSends) {
     Make();
     Send(WakeUp(0));
     EXPECT_EQ(Send(Cat({19}, Text(key))).front(), Bytes({22, row.level}));
-    EXPECT_EQ(receiver->AccessLevel, row.level);
+    EXPECT_EQ(receiver->Session().AccessLevel, row.level);
   }
 }
 
@@ -253,15 +253,15 @@ TEST_F(LinkControlTest, PacketCountStartsFreshAtEachWakeUp) {
   Make();
   Send(WakeUp(0));
   Send(Cat({15}, Le32(0x7FFFFFFF)));
-  EXPECT_EQ(receiver->PacketCount, 0);
+  EXPECT_EQ(receiver->Session().PacketCount, 0);
   Send(Cat({15}, Le32(-3)));
-  EXPECT_EQ(receiver->PacketCount, 0);
+  EXPECT_EQ(receiver->Session().PacketCount, 0);
   Send(Cat({15}, Le32(1000000)));
-  EXPECT_EQ(receiver->PacketCount, 1000000);
+  EXPECT_EQ(receiver->Session().PacketCount, 1000000);
 
   // The next client.
   Send(WakeUp(0));
-  EXPECT_EQ(receiver->PacketCount, 0);
+  EXPECT_EQ(receiver->Session().PacketCount, 0);
   RecordingStream stream;
   stream.state = EDataStream::kCommand;
   receiver->AttachStream(stream);

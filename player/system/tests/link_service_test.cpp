@@ -583,7 +583,7 @@ TEST_F(LinkServiceTest, ASwitchOfMediumStartsAFreshSession) {
   data.Send(std::string(command.begin(), command.end()));
   ASSERT_TRUE(StepUntil(link, [&] { return !link.TcpSession(); }));
   EXPECT_FALSE(transfer.WakeUpAccepted());
-  EXPECT_EQ(transfer.ExpectedNumber, 0);
+  EXPECT_EQ(transfer.Session().ExpectedNumber, 0);
 
   // The serial line wakes the sign up itself and is answered there.
   const Bytes wake = Frame(-2, {6, 0, 0});
@@ -597,7 +597,7 @@ TEST_F(LinkServiceTest, ASwitchOfMediumStartsAFreshSession) {
   SendAll(client, command);
   ASSERT_TRUE(StepUntil(link, [&] { return link.TcpSession(); }));
   EXPECT_FALSE(transfer.WakeUpAccepted());
-  EXPECT_EQ(transfer.ExpectedNumber, 0);
+  EXPECT_EQ(transfer.Session().ExpectedNumber, 0);
   EXPECT_TRUE(ReadReply(client, 1, 100).empty());
   close(client);
   std::filesystem::remove_all(folder);

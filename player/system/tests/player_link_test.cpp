@@ -179,7 +179,7 @@ TEST_F(PlayerLinkTest, TheAccessSettingsFailClosed) {
                         std::vector<uint8_t>(key.begin(), key.end())));
       link.Receive(password.data(), password.size());
     }
-    return link.WakeUpAccepted() ? link.Transfer().AccessLevel : uint8_t{0};
+    return link.WakeUpAccepted() ? link.Transfer().Session().AccessLevel : uint8_t{0};
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -177,7 +177,7 @@ TEST_F(ReceiverTest, AcknowledgementsAndResends) {
   EXPECT_EQ(stream.begins, 1);
   Feed(Frame(0, {0}));
   EXPECT_EQ(stream.begins, 2);
-  EXPECT_EQ(receiver->ExpectedNumber, 1);
+  EXPECT_EQ(receiver->Session().ExpectedNumber, 1);
 }
 
 TEST_F(ReceiverTest, TcpWithoutInternetAckStaysSilentSerialAlwaysAcks) {
@@ -229,7 +229,7 @@ TEST_F(ReceiverTest, EndPacketRules) {
   r = Replies();
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].Data, Bytes({254}));
-  EXPECT_EQ(receiver->ExpectedNumber, 0);
+  EXPECT_EQ(receiver->Session().ExpectedNumber, 0);
 }
 
 TEST_F(ReceiverTest, AnswerFileInPacketsAcceptsEither254Or251) {
@@ -353,7 +353,7 @@ TEST_F(ReceiverTest, DataCutAnywhereArrivesWhole) {
     auto r = Replies();
     ASSERT_EQ(r.size(), 2u) << where;
     EXPECT_EQ(r[1].Data, Bytes({251, 1, 0, 0, 0})) << where;
-    EXPECT_EQ(receiver->ExpectedNumber, 2) << where;
+    EXPECT_EQ(receiver->Session().ExpectedNumber, 2) << where;
     received.clear();
   };
   for (size_t cut = 0; cut <= wire.size(); ++cut)
@@ -417,6 +417,6 @@ TEST_F(ReceiverTest, PacketBytesStayWhileItsHandlerReadsTheNextPackets) {
     EXPECT_EQ(waiting.packets[0], Bytes(4000, 0xAB)) << cut;
     EXPECT_EQ(waiting.packets[1], Bytes({3, 3, 3})) << cut;
     EXPECT_EQ(waiting.packets[2], big) << cut;
-    EXPECT_EQ(receiver->ExpectedNumber, 3) << cut;
+    EXPECT_EQ(receiver->Session().ExpectedNumber, 3) << cut;
   }
 }

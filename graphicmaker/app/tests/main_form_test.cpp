@@ -1970,14 +1970,15 @@ TEST(MainForm, StripDeletesShareTheFramesLeftAndADroppedStepIsTold) {
         EXPECT_TRUE(DocumentBytes(f.Frames()) == states[size_t(n)]) << n;
     }
 
-    // A list of 3 MB: each stroke's step holds the frame it changed, and
-    // the fourth drops the oldest. The next change says so.
+    // A list of 3 MB holds one step of these frames: the next Delete drops
+    // the older step, and the status line says so.
     f.Data().Undo = std::make_unique<gm::TUndoList>(gm::kUndoCapacity, uint64_t(3) << 20);
-    for (int n = 0; n < 5; ++n) QTest::mouseClick(form.DrawImage(), Qt::LeftButton, {}, QPoint(7 + 12 * n, 7));
-    EXPECT_LE(f.Data().Undo->HeldBytes(), uint64_t(3) << 20);
-    EXPECT_LT(f.Data().Undo->Count(), 5);
     strip->setFocus();
     QTest::keyClick(strip, Qt::Key_Delete);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "");
+    QTest::keyClick(strip, Qt::Key_Delete);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
     EXPECT_EQ(form.statusBar()->currentMessage().toStdString(),
               "The oldest undo steps were dropped: Undo keeps at most 3 MB of pictures.");
 }

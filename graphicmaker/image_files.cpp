@@ -132,7 +132,7 @@ std::string Shown(const char* english) { return QCoreApplication::translate("Ima
 
 std::string SaveDialogFilter() {
     const std::string ext = ImageFileExtension(GraphicData().ColorMode);
-    return QCoreApplication::translate("ImageFiles", "Pelk Graphic Creator files(*.%1)")
+    return QCoreApplication::translate("ImageFiles", "Nuvix Graphic Creator files (*.%1)")
                .arg(QString::fromStdString(ext))
                .toStdString() +
            "|*." + ext;
@@ -140,7 +140,7 @@ std::string SaveDialogFilter() {
 
 std::string OpenDialogFilter() {
     if (GraphicData().ColorMode == kModeNine)
-        return Shown(QT_TRANSLATE_NOOP("ImageFiles", "Pelk Graphic Creator FIles(*.CX4, *.CX9)")) + "|*.CX4;*.CX9";
+        return Shown(QT_TRANSLATE_NOOP("ImageFiles", "Nuvix Graphic Creator files (*.CX4, *.CX9)")) + "|*.CX4;*.CX9";
     return SaveDialogFilter();
 }
 

@@ -183,6 +183,12 @@ void ZolImageList::LoadFromStream(TStream& stream) {
     }
 }
 
+void ZolImageList::AppendCopy(const ZolImage& frame) {
+    auto copy = std::make_unique<ZolImage>(1, 1);
+    copy->Assign(frame);
+    frames_.push_back(std::move(copy));
+}
+
 void ZolImageList::Assign(const ZolImageList& other) {
     if (&other == this) return;
     TMemoryStream stream;

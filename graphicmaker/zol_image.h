@@ -103,6 +103,9 @@ public:
     void LoadFromStream(TStream& stream);
     // Makes this list a deep copy of the other.
     void Assign(const ZolImageList& other);
+    // Appends a copy of the frame (size, name, pixels), as it is: without
+    // the frame limit and without renaming.
+    void AppendCopy(const ZolImage& frame);
 
 private:
     std::vector<std::unique_ptr<ZolImage>> frames_;

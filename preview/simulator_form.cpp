@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "model/program_data.h"
+#include "winkit/window_placement.h"
 
 void DrawLedGrid(QImage& image, int32_t xScale, int32_t yScale) {
     if ((xScale < 4 && yScale < 4) || xScale <= 0 || yScale <= 0) return;
@@ -30,7 +31,6 @@ void DrawLedGrid(QImage& image, int32_t xScale, int32_t yScale) {
 
 TSimulatorForm::TSimulatorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("SimulatorForm");
-    setWindowTitle(tr("Preview - Press \"ESC\" to quit"));
     setCursor(Qt::WaitCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
     TSimulatorHooks& hooks = engine.Hooks();
@@ -42,17 +42,35 @@ TSimulatorForm::TSimulatorForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 TSimulatorForm::~TSimulatorForm() { engine.Stop(); }
 
 void TSimulatorForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) setWindowTitle(tr("Preview - Press \"ESC\" to quit"));
+    if (event->type() == QEvent::LanguageChange) FitTitle();
     QWidget::changeEvent(event);
+}
+
+QStringList TSimulatorForm::Titles() {
+    return {tr("Preview - Press \"ESC\" to quit"), tr("Preview (ESC)"), tr("Preview")};
+}
+
+void TSimulatorForm::FitTitle() {
+    // The longest title the sign's width holds whole; a sign narrower than
+    // the shortest one makes the window as wide as that title needs.
+    const QStringList titles = Titles();
+    QString title = titles.last();
+    for (const QString& candidate : titles)
+        if (winkit::TitleBarWidth(candidate) <= picture.width()) {
+            title = candidate;
+            break;
+        }
+    setWindowTitle(title);
+    setFixedSize(std::max(picture.width(), winkit::TitleBarWidth(title)), picture.height());
 }
 
 void TSimulatorForm::FitToSign() {
     const TProgramData& pd = ProgramData();
     const int32_t w = pd.SignWidth * std::max(1, pd.PixelScaleX);
     const int32_t h = pd.SignHeight() * std::max(1, pd.PixelScaleY);
-    setFixedSize(w, h);
     picture = QImage(w, h, QImage::Format_RGB32);
     picture.fill(Qt::black);
+    FitTitle();
 }
 
 void TSimulatorForm::PlayFrame(EFrame& frame) {
@@ -103,5 +121,11 @@ void TSimulatorForm::closeEvent(QCloseEvent* event) {
 
 void TSimulatorForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    // A window wider than the sign (for its title) shows it in the middle.
+    const int left = (width() - picture.width()) / 2;
+    if (left > 0) {
+        painter.fillRect(0, 0, left, height(), Qt::black);
+        painter.fillRect(left + picture.width(), 0, width() - left - picture.width(), height(), Qt::black);
+    }
+    painter.drawImage(std::max(0, left), 0, picture);
 }

@@ -9,6 +9,7 @@
 // All); both return when the play is over. Before them it sizes the window
 // (FitToSign), hands over its text grid (SetWorkBuffer) and shows it.
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 
 #include "preview/simulator.h"
@@ -29,8 +30,12 @@ public:
     TSimulatorEngine& Engine() { return engine; }
     void SetWorkBuffer(EWorkBuffer* grid) { engine.SetWorkBuffer(grid); }
 
-    // Client size: the sign's size times the pixel scale.
+    // Client size: the sign's size times the pixel scale, with the longest
+    // of its titles that the title bar of that width shows whole; a window
+    // too narrow for the shortest grows to it, the picture in its middle.
     void FitToSign();
+    // Its titles, longest first, in the program's language.
+    static QStringList Titles();
     void PlayFrame(EFrame& frame);
     void PlayAllFrames();
     void Stop() { engine.Stop(); }
@@ -48,6 +53,7 @@ protected:
 
 private:
     void Show(const JBitmap& signPicture);
+    void FitTitle();
 
     TSimulatorEngine engine;
     QImage picture;

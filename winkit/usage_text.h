@@ -24,4 +24,12 @@ constexpr int kRefusedCommandLine = 2;
 bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
                          std::initializer_list<const char*> known = {}, int skip = 0);
 
+// The same for a program whose options take a value ("--program-folder
+// FOLDER" or "--program-folder=FOLDER"): an option that is none of these,
+// or one of them without a value (the last argument, or an empty value),
+// is refused in the same way. The argument after such an option is its
+// value, whatever it holds.
+bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
+                         std::initializer_list<const char*> known, std::initializer_list<const char*> withValue);
+
 }  // namespace winkit

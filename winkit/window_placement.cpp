@@ -25,10 +25,12 @@ constexpr char kTitleStrut[] = "winkitTitleStrut";
 
 }  // namespace
 
-int TitleBarWidth(const QWidget& window) {
+int TitleBarWidth(const QWidget& window) { return TitleBarWidth(window.windowTitle()); }
+
+int TitleBarWidth(const QString& title) {
     QFont font = QApplication::font();
     font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarButtons;
 }
 
 bool HasTitleBar(const QWidget& window) {

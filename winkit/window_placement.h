@@ -2,6 +2,7 @@
 // Where a program's main window opens.
 #include <QSize>
 
+class QString;
 class QWidget;
 
 namespace winkit {
@@ -13,6 +14,8 @@ constexpr int kFrameAllowance = 24;
 // application font, wider than the title fonts of the usual window
 // managers), its icon, its buttons and the frame's borders.
 int TitleBarWidth(const QWidget& window);
+// The same for a title the window does not bear yet.
+int TitleBarWidth(const QString& title);
 
 // Whether the window manager gives the window a title bar.
 bool HasTitleBar(const QWidget& window);

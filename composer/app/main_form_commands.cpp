@@ -38,6 +38,7 @@
 #include "composer/frames/bframe_property_form.h"
 #include "composer/signdialogs/date_name_edit_form.h"
 #include "composer/app/format_commands.h"
+#include "composer/app/hotkey_button.h"
 #include "composer/signdialogs/hotkey_input_form.h"
 #include "composer/signdialogs/hotkey_interval_form.h"
 #include "composer/signdialogs/information_form.h"
@@ -493,7 +494,8 @@ void TMainForm1::CreateHotkeyButtons() {
     int left = 5;
     int height = 0;
     for (int i = 0; i < count; ++i) {
-        auto* button = new QPushButton(panel);
+        // A long caption shows its beginning, never its middle alone.
+        auto* button = new THotkeyButton(panel);
         button->setObjectName(QString("HotkeyButton%1").arg(i));
         height = button->sizeHint().height();
         button->setGeometry(left, 3, 80, height);

@@ -25,6 +25,10 @@ constexpr char kUsage[] =
 
 int main(int argc, char* argv[]) {
     if (winkit::PrintUsageWhenAsked(argc, argv, kUsage)) return 0;
+    // An option it does not know, or a program folder not named, opens no
+    // window and writes nothing in the folder it was started in.
+    if (winkit::RefuseUnknownOption(argc, argv, "glyphbench", kUsage, {}, {"--program-folder"}))
+        return winkit::kRefusedCommandLine;
     // An error that leaves a command or a timer is shown and the program
     // goes on.
     winkit::TGuardedApplication app(argc, argv);

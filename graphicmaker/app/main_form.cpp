@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -568,7 +569,19 @@ void TMainForm::ShowPointerInfo(int x, int y) {
     labelColor_->setText(code < 0 ? QString() : ColourNameText(code));
 }
 
+void TMainForm::ShowDroppedUndoSteps() {
+    if (!Data().Undo) return;
+    const gm::TUndoDrops drops = Data().Undo->TakeDrops();
+    if (drops.bySize > 0)
+        statusBar()->showMessage(tr("The oldest undo steps were dropped: Undo keeps at most %1 MB of pictures.")
+                                     .arg(Data().Undo->ByteLimit() >> 20));
+    else if (drops.byCount > 0)
+        statusBar()->showMessage(
+            tr("The oldest undo step was dropped: Undo keeps the last %1 steps.").arg(Data().Undo->Capacity()));
+}
+
 void TMainForm::UpdateUndoMenu() {
+    ShowDroppedUndoSteps();
     if (Data().CurrentFrame())
         Action("MenuItemUndo")->setEnabled((Data().Undo && Data().Undo->Count() > 0) || HasWorkWithoutUndoStep());
 }

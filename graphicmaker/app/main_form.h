@@ -111,6 +111,8 @@ public:
     // True while the current tool holds work not yet in its frame.
     bool HasPendingWork() const;
     void ShowPointerInfo(int x, int y);
+    // Also says in the status line when the undo list dropped its oldest
+    // steps to stay within its count or its bytes.
     virtual void UpdateUndoMenu();
     // Removes the current frame (the frame menu's Remove, the strip's
     // Delete).
@@ -218,6 +220,7 @@ protected:
     void CommitTool();
     // The current tool holds work that has no undo step yet.
     bool HasWorkWithoutUndoStep() const;
+    void ShowDroppedUndoSteps();
     // Undo's first step: work without an undo step is dropped alone, and
     // nothing else is undone. False when there was none.
     bool DropWorkWithoutUndoStep();

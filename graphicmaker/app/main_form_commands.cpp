@@ -28,6 +28,7 @@
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/image_files.h"
 #include "graphicmaker/tools/draw_tool.h"
+#include "graphicmaker/tools/tool_hooks.h"
 #include "model/image_format.h"
 
 namespace {
@@ -39,13 +40,7 @@ QString Qs(const std::string& text) { return QString::fromStdString(text); }
 std::string TMainForm::DefaultExtension() const { return gm::ImageFileExtension(Data().ColorMode); }
 
 QString TMainForm::FileFilter(bool open) const {
-    // "description|pattern" as Qt's "description (pattern)".
-    const std::string filter = open ? gm::OpenDialogFilter() : gm::SaveDialogFilter();
-    const size_t bar = filter.find('|');
-    if (bar == std::string::npos) return Qs(filter);
-    QString patterns = Qs(filter.substr(bar + 1));
-    patterns.replace(';', ' ');
-    return Qs(filter.substr(0, bar)) + " (" + patterns + ")";
+    return gm::QtFileFilter(Qs(open ? gm::OpenDialogFilter() : gm::SaveDialogFilter()));
 }
 
 bool TMainForm::OpenDocument(const std::string& path) {
@@ -363,19 +358,14 @@ std::function<void()> TMainForm::TakeUndoStep(TChangeScope scope) {
     gm::TGraphicData& data = Data();
     // A window without a document-wide list keeps no step here.
     if (!data.Undo || !data.Images) return [] {};
-    auto item = std::make_shared<std::unique_ptr<gm::UndoItem>>(std::make_unique<gm::UndoItem>());
-    gm::UndoItem& step = **item;
-    step.index = data.CurrentFrameIndex;
-    step.defaultWidth = data.DefaultWidth;
-    step.defaultHeight = data.DefaultHeight;
+    // The step shares the frames that earlier steps hold unchanged: a
+    // Delete among many frames copies none of the others again.
     const gm::ZolImage* frame = data.CurrentFrame();
-    if (scope == TChangeScope::Frame && frame) {
-        step.frame = std::make_unique<gm::ZolImage>(1, 1);
-        step.frame->Assign(*frame);
-    } else {
-        step.list = std::make_unique<gm::ZolImageList>();
-        step.list->Assign(*data.Images);
-    }
+    auto item = std::make_shared<std::unique_ptr<gm::UndoItem>>(
+        scope == TChangeScope::Frame && frame ? data.Undo->FrameStep(*frame, data.CurrentFrameIndex)
+                                              : data.Undo->ListStep(*data.Images, data.CurrentFrameIndex));
+    (*item)->defaultWidth = data.DefaultWidth;
+    (*item)->defaultHeight = data.DefaultHeight;
     return [item] {
         if (gm::GraphicData().Undo && *item) gm::GraphicData().Undo->Push(std::move(*item));
     };

@@ -1,13 +1,16 @@
 // Palette reduction and whole-document snapshots beside a plain copy of the
-// same pixels.
+// same pixels; the undo steps of Deletes on the frame strip, whole copies
+// beside shared frames.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "graphicmaker/bitmap_helpers.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
+#include "graphicmaker/undo_list.h"
 #include "graphicmaker/zol_image.h"
 
 namespace {
@@ -61,5 +64,79 @@ void BM_MemcpyTwentyPictures(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemcpyTwentyPictures);
+
+
+// A document of `frames` different frames of 600 x 400.
+void FillDocument(gm::ZolImageList& doc, int64_t frames) {
+    doc.Clear();
+    const TBitmap32 picture = Picture(600, 400);
+    for (int64_t i = 0; i < frames; ++i) {
+        const int32_t at = doc.AddNew(600, 400);
+        doc.Item(at)->Bitmap() = picture;
+        doc.Item(at)->Bitmap().SetPixel(0, 0, 0xFF000000u | uint32_t(i));
+    }
+}
+
+uint64_t ListBytes(const gm::ZolImageList& list) {
+    uint64_t bytes = 0;
+    for (int32_t i = 0; i < list.Count(); ++i)
+        bytes += sizeof(gm::ZolImage) + uint64_t(list.Item(i)->Width()) * list.Item(i)->Height() * 4;
+    return bytes;
+}
+
+// Deletes of the first frame, range(1) of them, on a document of range(0)
+// frames of 600 x 400, each after its undo step. The baseline takes the
+// step as the graphic creator did before: a whole copy of the list (a
+// stream round trip of every frame), the newest fifty kept. Counter
+// undo_bytes: what the undo list holds after the Deletes.
+void BM_DeleteStepsWholeCopy(benchmark::State& state) {
+    gm::ZolImageList doc;
+    uint64_t held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillDocument(doc, state.range(0));
+        std::vector<std::unique_ptr<gm::ZolImageList>> steps;
+        state.ResumeTiming();
+        for (int64_t n = 0; n < state.range(1); ++n) {
+            auto step = std::make_unique<gm::ZolImageList>();
+            step->Assign(doc);
+            steps.push_back(std::move(step));
+            if (steps.size() > gm::kUndoCapacity) steps.erase(steps.begin());
+            doc.Delete(0);
+        }
+        state.PauseTiming();
+        held = 0;
+        for (const auto& step : steps) held += ListBytes(*step);
+        steps.clear();
+        state.ResumeTiming();
+    }
+    state.counters["undo_bytes"] = benchmark::Counter(double(held), benchmark::Counter::kDefaults,
+                                                      benchmark::Counter::kIs1024);
+}
+BENCHMARK(BM_DeleteStepsWholeCopy)->Args({64, 8})->Unit(benchmark::kMillisecond);
+
+// The same Deletes with the graphic creator's undo list, whose steps share
+// the frames the Delete leaves.
+void BM_DeleteStepsShared(benchmark::State& state) {
+    gm::ZolImageList doc;
+    uint64_t held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillDocument(doc, state.range(0));
+        auto undo = std::make_unique<gm::TUndoList>(gm::kUndoCapacity);
+        state.ResumeTiming();
+        for (int64_t n = 0; n < state.range(1); ++n) {
+            undo->PushList(doc, 0);
+            doc.Delete(0);
+        }
+        state.PauseTiming();
+        held = undo->HeldBytes();
+        undo.reset();
+        state.ResumeTiming();
+    }
+    state.counters["undo_bytes"] = benchmark::Counter(double(held), benchmark::Counter::kDefaults,
+                                                      benchmark::Counter::kIs1024);
+}
+BENCHMARK(BM_DeleteStepsShared)->Args({64, 8})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -182,10 +182,10 @@ TEST_F(ImageFiles, CodesAndExtensionsPerMode) {
     for (const auto& e : ext) EXPECT_EQ(ImageFileExtension(e.first), e.second) << e.first;
 
     UseMode(9);
-    EXPECT_EQ(OpenDialogFilter(), "Pelk Graphic Creator FIles(*.CX4, *.CX9)|*.CX4;*.CX9");
-    EXPECT_EQ(SaveDialogFilter(), "Pelk Graphic Creator files(*.CX9)|*.CX9");
+    EXPECT_EQ(OpenDialogFilter(), "Nuvix Graphic Creator files (*.CX4, *.CX9)|*.CX4;*.CX9");
+    EXPECT_EQ(SaveDialogFilter(), "Nuvix Graphic Creator files (*.CX9)|*.CX9");
     UseMode(253);
-    EXPECT_EQ(OpenDialogFilter(), "Pelk Graphic Creator files(*.CRGB)|*.CRGB");
+    EXPECT_EQ(OpenDialogFilter(), "Nuvix Graphic Creator files (*.CRGB)|*.CRGB");
 }
 
 TEST_F(ImageFiles, ReaderRenamesDuplicateNames) {

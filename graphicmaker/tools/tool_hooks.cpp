@@ -19,7 +19,11 @@ QString QtFileFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
+        // A description that names its patterns for the eye ("(*.CX4,
+        // *.CX9)") gives them up to the dialog's own list: they show once.
+        QString description = parts[i].trimmed();
+        const qsizetype bracket = description.lastIndexOf('(');
+        if (bracket > 0 && description.endsWith(')')) description = description.left(bracket).trimmed();
         QString pattern = parts[i + 1];
         pattern.replace(';', ' ');
         out << description + " (" + pattern + ")";

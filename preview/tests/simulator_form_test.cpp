@@ -4,8 +4,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "preview/simulator_form.h"
+#include "winkit/window_placement.h"
 #include "preview/tests/simulator_fixture.h"
 
 namespace {
@@ -35,10 +37,58 @@ protected:
 };
 
 TEST_F(SimulatorFormTest, WindowFitsTheSignAndCaption) {
-    EXPECT_EQ(form->windowTitle(), "Preview - Press \"ESC\" to quit");
+    // The longest title whose title bar the sign's width holds.
+    EXPECT_TRUE(TSimulatorForm::Titles().contains(form->windowTitle())) << form->windowTitle().toStdString();
+    EXPECT_LE(winkit::TitleBarWidth(*form), form->width());
     EXPECT_EQ(form->width(), 32 * 8);
     EXPECT_EQ(form->height(), 16 * 8);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// Signs of several widths, in English and in French: the title is the
+// longest one the window's title bar shows whole, the window is as wide as
+// the sign unless even the shortest title needs more, and then the sign's
+// picture lies in its middle.
+TEST_F(SimulatorFormTest, TheTitleShowsWholeAtEverySignWidth) {
+    const struct {
+        int width, height, scale;
+    } signs[] = {{320, 64, 1}, {32, 16, 8}, {128, 32, 2}, {96, 16, 1}, {64, 8, 1}, {192, 64, 4}};
+    QTranslator french;
+    ASSERT_TRUE(french.load(PREVIEW_TRANSLATION));
+    for (bool inFrench : {false, true}) {
+        if (inFrench) QCoreApplication::installTranslator(&french);
+        const QStringList titles = TSimulatorForm::Titles();
+        for (const auto& sign : signs) {
+            SCOPED_TRACE(std::to_string(sign.width) + "x" + std::to_string(sign.height) + " x" +
+                         std::to_string(sign.scale) + (inFrench ? " fr" : " en"));
+            ProgramData().SignWidth = sign.width;
+            ProgramData().SignLines = sign.height / 8;
+            ProgramData().RowHeight = 8;
+            ProgramData().PixelScaleX = ProgramData().PixelScaleY = sign.scale;
+            form->FitToSign();
+            QApplication::processEvents();
+            const int picture = sign.width * sign.scale;
+            EXPECT_EQ(form->Picture().width(), picture);
+            EXPECT_EQ(form->height(), form->Picture().height());
+            const qsizetype shown = titles.indexOf(form->windowTitle());
+            ASSERT_GE(shown, 0) << form->windowTitle().toStdString();
+            EXPECT_LE(winkit::TitleBarWidth(*form), form->width()) << form->windowTitle().toStdString();
+            // No longer title would have fitted the sign's width.
+            for (qsizetype longer = 0; longer < shown; ++longer)
+                EXPECT_GT(winkit::TitleBarWidth(titles[longer]), picture) << titles[longer].toStdString();
+            if (form->width() > picture) {
+                EXPECT_EQ(shown, titles.size() - 1);
+                EXPECT_EQ(form->width(), winkit::TitleBarWidth(titles.last()));
+                // Black on both sides of the sign's picture.
+                const QImage shot = form->grab().toImage();
+                EXPECT_EQ(shot.pixel(0, form->height() / 2) & 0xFFFFFF, 0u);
+                EXPECT_EQ(shot.pixel(form->width() - 1, form->height() / 2) & 0xFFFFFF, 0u);
+            } else {
+                EXPECT_EQ(form->width(), picture);
+            }
+        }
+        if (inFrench) QCoreApplication::removeTranslator(&french);
+    }
 }
 
 TEST_F(SimulatorFormTest, EscStopsThePlay) {

@@ -7,6 +7,14 @@
             <source>Preview - Press &quot;ESC&quot; to quit</source>
             <translation>Aperçu - Appuyez sur &quot;Échap&quot; pour quitter</translation>
         </message>
+        <message>
+            <source>Preview (ESC)</source>
+            <translation>Aperçu (Échap)</translation>
+        </message>
+        <message>
+            <source>Preview</source>
+            <translation>Aperçu</translation>
+        </message>
     </context>
     <context>
         <name>TMediaBrowseForm</name>

@@ -149,6 +149,9 @@ void TRemoteScheduleForm::ShowSchedule(const ScheduleList& fromSign) {
     for (int i = 0; i < list_.Count(); ++i) {
         std::vector<std::string> cells = ScheduleTableRow(list_.Items(i), i + 1);
         for (int c = 0; c < 14; ++c) put(i + 1, c, cells[c]);
+        // The dates as the language writes them.
+        SetDateCell(EditGrid->item(i + 1, 1), list_.Items(i).StartDate);
+        SetDateCell(EditGrid->item(i + 1, 2), list_.Items(i).EndDate);
         // The mode follows the language like the captions.
         SetCaptionCell(EditGrid->item(i + 1, kModeColumn), list_.Items(i).Continuous ? "Continue" : "Daily");
     }

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "base/date_time.h"
 #include "schedlink/windows/transfer_texts.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr const char* kContext = "SignDialogs";
 // comment that tells it apart.
 constexpr int kEnglishCaptionRole = Qt::UserRole + 41;
 constexpr int kCaptionCommentRole = Qt::UserRole + 42;
+// The role under which a date cell keeps its day number.
+constexpr int kDateRole = Qt::UserRole + 43;
 
 QString Translated(const QString& english) {
     return english.isEmpty() ? english : SignDialogText(english.toUtf8().constData());
@@ -28,6 +31,14 @@ void RetranslateCaptionCell(QTableWidgetItem* cell) {
     const QByteArray english = cell->data(kEnglishCaptionRole).toString().toUtf8();
     const QByteArray comment = cell->data(kCaptionCommentRole).toString().toUtf8();
     cell->setText(SignDialogText(english.constData(), comment.isEmpty() ? nullptr : comment.constData()));
+}
+
+// A date cell's text in the current language, from the day it keeps.
+void RetranslateDateCell(QTableWidgetItem* cell) {
+    const DateParts d = DecodeDate(cell->data(kDateRole).toDouble());
+    const auto two = [](int n) { return QString("%1").arg(n, 2, 10, QChar('0')); };
+    cell->setText(SignDialogText("%1.%2.%3", "a date of the schedule table: month, day, year")
+                      .arg(two(d.month), two(d.day), QString("%1").arg(d.year, 4, 10, QChar('0'))));
 }
 
 // Puts one text of a widget in the current language. The English text is
@@ -79,8 +90,10 @@ void RetranslateForm(QWidget* form) {
         } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
             for (int r = 0; r < table->rowCount(); ++r)
                 for (int c = 0; c < table->columnCount(); ++c)
-                    if (QTableWidgetItem* item = table->item(r, c); item && item->data(kEnglishCaptionRole).isValid())
-                        RetranslateCaptionCell(item);
+                    if (QTableWidgetItem* item = table->item(r, c)) {
+                        if (item->data(kEnglishCaptionRole).isValid()) RetranslateCaptionCell(item);
+                        if (item->data(kDateRole).isValid()) RetranslateDateCell(item);
+                    }
         }
     }
 }
@@ -131,6 +144,11 @@ void SetSignDialogText(QAbstractButton* button, const char* english) {
     const QString text = SignDialogText(english);
     Remember(button, "text", QString::fromUtf8(english), text);
     button->setText(text);
+}
+
+void SetDateCell(QTableWidgetItem* cell, double date) {
+    cell->setData(kDateRole, date);
+    RetranslateDateCell(cell);
 }
 
 void SetCaptionCell(QTableWidgetItem* cell, const char* english, const char* comment) {

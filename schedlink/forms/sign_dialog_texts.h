@@ -29,3 +29,7 @@ void SetSignDialogText(QAbstractButton* button, const char* english);
 // caption (and the comment that tells it apart, where one is needed) in the
 // cell, so that the cell follows the language with its form.
 void SetCaptionCell(QTableWidgetItem* cell, const char* english, const char* comment = nullptr);
+// Puts a date (a day number) in a table cell as the program's language
+// writes it: month first in English ("12.31.9999"), day first in French;
+// the cell keeps the date and follows the language with its form.
+void SetDateCell(QTableWidgetItem* cell, double date);

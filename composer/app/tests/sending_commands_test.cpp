@@ -7,6 +7,11 @@
 #include "base/file_util.h"
 #include "composer/signdialogs/update_sign_form.h"
 #include "composer/app/program_update.h"
+#include "composer/app/hotkey_button.h"
+
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 TEST_F(SendingTest, Screenshots) {
     Start();
@@ -963,6 +968,45 @@ TEST_F(SendingTest, AfterTheHotkeysWindowEachHotkeyButtonShowsItsFileNameOrItsNu
     EXPECT_EQ(buttons[4]->text().toStdString(), "5");
     EXPECT_EQ(buttons[6]->text().toStdString(), "Big sale");
     EXPECT_EQ(buttons[7]->text().toStdString(), "Kept");
+}
+
+// Captions wider than their buttons: every button of the hotkey bar shows
+// its caption's beginning and an ellipsis inside its frame, never the
+// middle cut on both sides, in English and in French; its hint then holds
+// the whole caption.
+TEST_F(SendingTest, ALongHotkeyCaptionShowsItsBeginningInsideItsButton) {
+    THotkeys hotkeys;
+    for (int i = 1; i <= 5; ++i)
+        hotkeys.Add({"/m/TheWholeWeeksMorningNews" + std::to_string(i) + ".S8B", 1, ""});
+    THotkeys express;
+    express.Add({"/m/Big.S8B", 1, "The big weekend sale of the year"});
+    SaveHotkeyFile(fixture.folder + "Hotkeys.dat", hotkeys);
+    SaveHotkeyFile(fixture.folder + "Expresskeys.dat", express);
+    Start();
+    for (const char* language : {"English1", "French1"}) {
+        SCOPED_TRACE(language);
+        Trigger(language);
+        int shortened = 0;
+        const QList<QPushButton*> found = form->findChildren<QPushButton*>(QRegularExpression("^HotkeyButton\\d+$"));
+        ASSERT_GE(found.size(), 8);
+        for (QPushButton* plain : found) {
+            SCOPED_TRACE(plain->objectName().toStdString() + " " + plain->text().toStdString());
+            auto* button = dynamic_cast<THotkeyButton*>(plain);
+            ASSERT_NE(button, nullptr);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+            const QString shown = button->ShownText();
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(shown), room) << shown.toStdString();
+            if (shown == button->text()) continue;
+            ++shortened;
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(button->text().startsWith(shown.chopped(1))) << shown.toStdString();
+            EXPECT_TRUE(button->HintText().startsWith(button->text())) << button->HintText().toStdString();
+        }
+        EXPECT_GE(shortened, 6);
+    }
+    Trigger("English1");
 }
 
 namespace {

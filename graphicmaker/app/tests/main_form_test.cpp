@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <QAction>
 #include <QColorDialog>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
@@ -1920,3 +1922,63 @@ TEST(MainForm, TheStampSizeButtonsDoNotOverlapUnderAnySkin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The document as its frame-list stream: names, sizes and pixels.
+std::vector<uint8_t> DocumentBytes(const gm::ZolImageList& frames) {
+    TMemoryStream stream;
+    frames.SaveToStream(stream);
+    return stream.Bytes();
+}
+
+}  // namespace
+
+// Deletes on the frame strip of a document of large frames: the undo steps
+// share the frames the Deletes leave, and Undo gives each state back
+// exactly. A list that must drop its oldest steps to stay within its bytes
+// says so in the status line.
+TEST(MainForm, StripDeletesShareTheFramesLeftAndADroppedStepIsTold) {
+    TGraphicFixture f;
+    TMainForm& form = f.Open();
+    f.Frames().Clear();
+    constexpr int kFrames = 12;
+    for (int i = 0; i < kFrames; ++i) {
+        const int at = f.Frames().AddNew(600, 400);
+        ASSERT_GE(at, 0);
+        f.Frames().Item(at)->Bitmap().FillRect({0, 0, 10 + 40 * i, 400}, kRed);
+    }
+    f.Data().CurrentFrameIndex = 0;
+    f.Data().Undo->Clear();
+    form.RefreshFrameStrip();
+    form.show();
+    const uint64_t document = uint64_t(kFrames) * 600 * 400 * 4;
+    TFrameStrip* strip = form.ImageGrid();
+    std::vector<std::vector<uint8_t>> states;
+    for (int n = 0; n < 6; ++n) {
+        states.push_back(DocumentBytes(f.Frames()));
+        strip->setFocus();
+        QTest::keyClick(strip, Qt::Key_Delete);
+    }
+    ASSERT_EQ(f.Frames().Count(), kFrames - 6);
+    EXPECT_EQ(f.Data().Undo->Count(), 6);
+    // Six steps hold the first document once, not six times.
+    EXPECT_LT(f.Data().Undo->HeldBytes(), document + document / 10) << "for a document of " << document;
+    EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "");
+    for (int n = 5; n >= 0; --n) {
+        Trigger(form, "MenuItemUndo");
+        EXPECT_TRUE(DocumentBytes(f.Frames()) == states[size_t(n)]) << n;
+    }
+
+    // A list of 3 MB holds one step of these frames: the next Delete drops
+    // the older step, and the status line says so.
+    f.Data().Undo = std::make_unique<gm::TUndoList>(gm::kUndoCapacity, uint64_t(3) << 20);
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Delete);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_EQ(form.statusBar()->currentMessage().toStdString(), "");
+    QTest::keyClick(strip, Qt::Key_Delete);
+    EXPECT_EQ(f.Data().Undo->Count(), 1);
+    EXPECT_EQ(form.statusBar()->currentMessage().toStdString(),
+              "The oldest undo steps were dropped: Undo keeps at most 3 MB of pictures.");
+}

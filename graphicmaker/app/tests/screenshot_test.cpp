@@ -136,7 +136,8 @@ TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
         return QString();
     });
     form.Action("SaveAs1")->trigger();
-    EXPECT_TRUE(saveFilter.startsWith("Fichiers Pelk Graphic Creator(*.CX")) << saveFilter.toStdString();
+    EXPECT_TRUE(saveFilter.startsWith("Fichiers Nuvix Créateur graphique (*.CX")) << saveFilter.toStdString();
+    EXPECT_EQ(saveFilter.count("(*."), 1) << "the patterns show once: " << saveFilter.toStdString();
     gm::SetFileNameHook([&f](gm::TFileDialogKind, const QString&, const QString&, const QString&) {
         if (f.fileNames.empty()) return QString();
         const QString name = f.fileNames.front();

@@ -4,6 +4,14 @@
     <context>
         <name>TMainForm</name>
         <message>
+            <source>The oldest undo steps were dropped: Undo keeps at most %1 MB of pictures.</source>
+            <translation>Les plus anciennes étapes d&apos;annulation ont été abandonnées : Annuler garde au plus %1 Mo d&apos;images.</translation>
+        </message>
+        <message>
+            <source>The oldest undo step was dropped: Undo keeps the last %1 steps.</source>
+            <translation>La plus ancienne étape d&apos;annulation a été abandonnée : Annuler garde les %1 dernières étapes.</translation>
+        </message>
+        <message>
             <source>%1 is not a regular file: it cannot be opened.</source>
             <translation>%1 n&apos;est pas un fichier ordinaire : il ne peut pas être ouvert.</translation>
         </message>
@@ -632,12 +640,12 @@ Enregistrer quand même ?</translation>
             <translation>ERREUR</translation>
         </message>
         <message>
-            <source>Pelk Graphic Creator FIles(*.CX4, *.CX9)</source>
-            <translation>Fichiers Pelk Graphic Creator(*.CX4, *.CX9)</translation>
+            <source>Nuvix Graphic Creator files (*.CX4, *.CX9)</source>
+            <translation>Fichiers Nuvix Créateur graphique (*.CX4, *.CX9)</translation>
         </message>
         <message>
-            <source>Pelk Graphic Creator files(*.%1)</source>
-            <translation>Fichiers Pelk Graphic Creator(*.%1)</translation>
+            <source>Nuvix Graphic Creator files (*.%1)</source>
+            <translation>Fichiers Nuvix Créateur graphique (*.%1)</translation>
         </message>
         <message>
             <source>Wrong LOGO file format !</source>

@@ -184,7 +184,7 @@ TEST_F(OptionFramesTest, PenWidthClicksChooseAWidthOnlyForPenTools) {
 }
 
 TEST(ToolHooks, FiltersTakeTheQtForm) {
-    EXPECT_EQ(QtFileFilter("Files(*.CX4, *.CX9)|*.CX4;*.CX9"), "Files(*.CX4, *.CX9) (*.CX4 *.CX9)");
+    EXPECT_EQ(QtFileFilter("Files(*.CX4, *.CX9)|*.CX4;*.CX9"), "Files (*.CX4 *.CX9)");
     EXPECT_EQ(QtFileFilter("A|*.A|B|*.B"), "A (*.A);;B (*.B)");
     EXPECT_EQ(QtFileFilter(""), "");
 }

@@ -280,6 +280,32 @@ TEST_F(FrenchFormsTest, RemoteScheduleCaptionsFollowTheLanguage) {
     EXPECT_EQ(form.EditGrid->item(1, 12)->text().toStdString(), "Daily");
 }
 
+// The remote schedule's dates: month first in English, as the table always
+// wrote them, day first in French, following the language both ways.
+TEST_F(FrenchFormsTest, RemoteScheduleDatesFollowTheLanguage) {
+    TRemoteScheduleForm form;
+    ScheduleList list;
+    Scheduledata entry;
+    entry.Name = "SHOW.S8B";
+    entry.StartDate = EncodeDate(2026, 1, 2);
+    entry.EndDate = EncodeDate(9999, 12, 31);
+    list.Add(entry);
+    form.ShowSchedule(list);
+    auto dates = [&form] {
+        return (form.EditGrid->item(1, 1)->text() + "|" + form.EditGrid->item(1, 2)->text()).toStdString();
+    };
+    EXPECT_EQ(dates(), "01.02.2026|12.31.9999");
+    QCoreApplication::installTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(dates(), "02.01.2026|31.12.9999");
+    // A table filled in French is day first from the start.
+    form.ShowSchedule(list);
+    EXPECT_EQ(dates(), "02.01.2026|31.12.9999");
+    QCoreApplication::removeTranslator(&french);
+    QApplication::processEvents();
+    EXPECT_EQ(dates(), "01.02.2026|12.31.9999");
+}
+
 // The remote schedule's Save As with nothing to save says why in French.
 TEST_F(FrenchFormsTest, RemoteScheduleSaveAsWithNothingToSaveSaysWhyInFrench) {
     QCoreApplication::installTranslator(&french);

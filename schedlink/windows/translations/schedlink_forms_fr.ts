@@ -838,6 +838,11 @@
         <translation>Confirmer</translation>
     </message>
     <message>
+        <source>%1.%2.%3</source>
+        <comment>a date of the schedule table: month, day, year</comment>
+        <translation>%2.%1.%3</translation>
+    </message>
+    <message>
         <source>%1 already exists. Do you want to replace it?</source>
         <translation>%1 existe déjà. Voulez-vous le remplacer ?</translation>
     </message>

@@ -246,6 +246,31 @@ TEST_F(ScheduleExportTest, ExportRemovesOnlyWhatAnEarlierExportWrote) {
     EXPECT_TRUE(recorded.questions.empty());
 }
 
+// The volume is the operator's, never one of the program's own folders:
+// the export writes its copies, its list and its command file there, and
+// removes what an earlier export wrote, through the user-file road.
+TEST_F(ScheduleExportTest, AnExportWritesOnTheOperatorsVolumeOutsideTheProgramsOwnFolders) {
+    struct TOnlyOwn {
+        explicit TOnlyOwn(const std::string& folder) { SetOwnFolders({folder}); }
+        ~TOnlyOwn() { ResetOwnFolders(); }
+    } own(start.Path());
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
+    ScheduleList both;
+    both.Add(Entry(a));
+    both.Add(Entry(b));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), both)) << recorded.All();
+    EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
+    ScheduleList one;
+    one.Add(Entry(a));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), one)) << recorded.All();
+    EXPECT_FALSE(FileExists(folder + "B.S8B"));
+    EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
+    EXPECT_EQ(ReadBytes(folder + "Control.cmd"), ScheduleBlock(one, sender.Settings.ScheduleIndex));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
+}
+
 // Messages that live in the export folder itself (an earlier export's
 // copies, or the user's own) are exported where they are, never deleted.
 TEST_F(ScheduleExportTest, ExportKeepsTheMessagesItExports) {

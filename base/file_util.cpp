@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "base/exceptions.h"
 #include "base/report.h"
@@ -21,6 +24,7 @@ namespace {
 // A failed write, with the file and the system's reason in place of %1.
 constexpr char kCannotWriteText[] = "Cannot write %1";
 constexpr char kNoTemporaryText[] = "Cannot create a temporary file for %1";
+constexpr char kNotOwnFolderText[] = "Refused to write %1: it is not in the program's own folders";
 
 bool IsDelim(char c) { return c == '\\' || c == '/' || c == ':'; }
 
@@ -154,14 +158,159 @@ int64_t FileSize(const std::string& path) {
     return st.st_size;
 }
 
+namespace {
+
+// The own folders as named (see AddOwnFolder); `named` once a program or a
+// test named them, before which the current folder is one.
+struct TOwnFolders {
+    std::mutex lock;
+    std::vector<std::string> folders;
+    bool named = false;
+};
+
+std::vector<std::string> TemporaryFolders() {
+    std::vector<std::string> folders;
+    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && tmp[0] == '/') folders.emplace_back(tmp);
+    folders.emplace_back("/tmp");
+    return folders;
+}
+
+TOwnFolders& OwnFolderState() {
+    static TOwnFolders state;
+    static std::once_flag start;
+    std::call_once(start, [] { state.folders = TemporaryFolders(); });
+    return state;
+}
+
+std::string CurrentFolder() {
+    char here[PATH_MAX];
+    return ::getcwd(here, sizeof here) ? std::string(here) : std::string();
+}
+
+// The absolute name of path with every folder that exists taken as it
+// stands on disk (links followed, any case found) and the parts below them
+// as written; its last part is kept as the entry's own name unless
+// `whole`. "" when a part that is not followed on disk is "." or "..", or
+// the path is empty.
+std::string DiskName(const std::string& path, bool whole) {
+    std::string native = ToNativePath(path);
+    if (native.empty()) return std::string();
+    if (native[0] != '/') native = IncludeTrailingPathDelimiter(CurrentFolder()) + native;
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= native.size()) {
+        size_t end = native.find('/', i);
+        if (end == std::string::npos) end = native.size();
+        if (end > i) parts.push_back(native.substr(i, end - i));
+        i = end + 1;
+    }
+    const size_t followed = whole ? parts.size() : (parts.empty() ? 0 : parts.size() - 1);
+    // The deepest folder that exists, resolved on disk.
+    std::string built = "/";
+    size_t k = 0;
+    for (size_t n = followed; n > 0; --n) {
+        std::string prefix;
+        for (size_t j = 0; j < n; ++j) prefix += "/" + parts[j];
+        const std::string found = FindFileNoCase(prefix);
+        char resolved[PATH_MAX];
+        if (!found.empty() && ::realpath(found.c_str(), resolved) != nullptr) {
+            built = resolved;
+            k = n;
+            break;
+        }
+    }
+    for (; k < parts.size(); ++k) {
+        if (parts[k] == "." || parts[k] == "..") return std::string();
+        built = IncludeTrailingPathDelimiter(built) + parts[k];
+    }
+    return built;
+}
+
+bool InFolder(const std::string& name, const std::string& folder) {
+    if (folder.empty() || name.empty()) return false;
+    const std::string prefix = IncludeTrailingPathDelimiter(folder);
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+void ReportNotOwnFolder(const std::string& path) {
+    ReportMessage(NotOwnFolderText(path), "ERROR", TReportIcon::Error);
+}
+
+}  // namespace
+
+void AddOwnFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    TOwnFolders& state = OwnFolderState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (std::find(state.folders.begin(), state.folders.end(), folder) == state.folders.end())
+        state.folders.push_back(folder);
+    state.named = true;
+}
+
+void SetOwnFolders(const std::vector<std::string>& folders) {
+    TOwnFolders& state = OwnFolderState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.folders = folders;
+    state.named = true;
+}
+
+void ResetOwnFolders() {
+    TOwnFolders& state = OwnFolderState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.folders = TemporaryFolders();
+    state.named = false;
+}
+
+bool InOwnFolder(const std::string& path) {
+    const std::string name = DiskName(path, false);
+    if (name.empty()) return false;
+    std::vector<std::string> folders;
+    {
+        TOwnFolders& state = OwnFolderState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        folders = state.folders;
+        if (!state.named) folders.push_back(CurrentFolder());
+    }
+    for (const std::string& folder : folders)
+        if (InFolder(name, DiskName(folder, true))) return true;
+    return false;
+}
+
+std::string NotOwnFolderText(const std::string& path) { return NamedMessage(kNotOwnFolderText, "\"" + path + "\""); }
+
 bool DeleteFile(const std::string& path) {
     std::string real = FindFileNoCase(path);
-    return !real.empty() && ::unlink(real.c_str()) == 0;
+    if (real.empty()) return false;
+    if (!InOwnFolder(real)) {
+        ReportNotOwnFolder(path);
+        return false;
+    }
+    return ::unlink(real.c_str()) == 0;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
     std::string real = FindFileNoCase(from);
-    return !real.empty() && ::rename(real.c_str(), ToNativePath(to).c_str()) == 0;
+    if (real.empty()) return false;
+    const std::string target = ToNativePath(to);
+    if (!InOwnFolder(real) || !InOwnFolder(target)) {
+        ReportNotOwnFolder(InOwnFolder(real) ? to : from);
+        return false;
+    }
+    return ::rename(real.c_str(), target.c_str()) == 0;
+}
+
+bool DeleteFilesInFolder(const std::string& folder) {
+    if (folder.empty() || !DirectoryExists(folder)) return true;
+    const std::string real = FoundOr(folder);
+    if (!InOwnFolder(IncludeTrailingPathDelimiter(real) + "x")) {
+        ReportNotOwnFolder(folder);
+        return false;
+    }
+    for (const std::string& name : ListFolder(real)) {
+        const std::string path = IncludeTrailingPathDelimiter(real) + name;
+        if (FileExists(path)) DeleteFile(path);
+    }
+    return true;
 }
 
 bool ForceDirectories(const std::string& folder) {
@@ -284,7 +433,10 @@ void WriteFileThrough(const TFilePlace& place, const std::function<void(const st
 
 void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
                       unsigned newFileMode) {
-    WriteFileThrough(ResolveFilePlace(path), writer, newFileMode);
+    const TFilePlace place = ResolveFilePlace(path);
+    // The file replaced is the one a link there leads to.
+    if (!InOwnFolder(place.target)) throw EWriteError(NotOwnFolderText(path));
+    WriteFileThrough(place, writer, newFileMode);
 }
 
 void WriteFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer,

@@ -41,8 +41,40 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // The size in bytes, -1 when the file does not exist.
 int64_t FileSize(const std::string& path);
+
+// The own-file road: WriteFileAtomic, WriteFileThrough and
+// WriteFileThroughStream given a path, DeleteFile and RenameFile write only
+// in the program's own folders: the program folder and the other folders a
+// program names at its start (AddOwnFolder), and the system's temporary
+// folders ($TMPDIR and /tmp), where the working files of a run are made.
+// Until a program names one, the folder it was started in stands for its
+// program folder (it is the program folder when none is given). A file the
+// user named (a document, an export, a chooser's result) is written through
+// the user-file road (base/user_file.h) instead. The folders of a path are
+// taken as they stand on disk, symbolic links followed, so that neither
+// ".." nor a link leads the road out of its folders.
+void AddOwnFolder(const std::string& folder);
+// Replaces the own folders with these, the temporary folders and the
+// current folder included only when listed (a test's own; ResetOwnFolders
+// puts back the program's start).
+void SetOwnFolders(const std::vector<std::string>& folders);
+void ResetOwnFolders();
+// Whether the entry that path names stands in one of the own folders (a
+// file's own name is not followed: a link there is the entry).
+bool InOwnFolder(const std::string& path);
+// The text of a write the own-file road refuses.
+std::string NotOwnFolderText(const std::string& path);
+
+// False when the file is not there, cannot be removed, or stands outside
+// the own folders (which is reported).
 bool DeleteFile(const std::string& path);
+// False when the file is not there, cannot be renamed, or either name
+// stands outside the own folders (which is reported).
 bool RenameFile(const std::string& from, const std::string& to);
+// Deletes every file of a folder (not its subfolders); failures are
+// ignored. False, with nothing deleted, when the folder stands outside the
+// own folders (which is reported).
+bool DeleteFilesInFolder(const std::string& folder);
 // Makes the folder and those above it ('\' or '/' between them; a part
 // such as "C:" is a folder's name). False when one cannot be made, or a
 // file stands in its place.
@@ -54,7 +86,8 @@ std::vector<std::string> ListFolder(const std::string& folder);
 // the same folder, which is flushed and then renamed over the target. An
 // existing file keeps its permissions; a new one is made 0644, or
 // newFileMode. Throws EWriteError when any step fails, leaving the old file
-// in place.
+// in place, and when the file (the one a link there leads to) stands
+// outside the own folders, writing nothing.
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);
 void WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned newFileMode);
 void WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes);
@@ -99,7 +132,9 @@ bool SamePlace(const TFilePlace& a, const TFilePlace& b);
 // file takes that name; the other names keep the old bytes), so that the
 // replacement stays whole or nothing. A writer that throws, or a rename
 // that fails (EWriteError), leaves the file as it was and no temporary
-// file; the error goes on to the caller.
+// file; the error goes on to the caller. Given a path, it is the own-file
+// road (refused outside the own folders, nothing written); given a place,
+// it is the step of the user-file road and of the INI writer.
 void WriteFileThrough(const std::string& path, const std::function<void(const std::string& temporary)>& writer,
                       unsigned newFileMode = 0644);
 void WriteFileThrough(const TFilePlace& place, const std::function<void(const std::string& temporary)>& writer,

@@ -160,6 +160,33 @@ TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& byte
     });
 }
 
+void WriteConfirmedUserFile(const std::string& path, const std::function<void(const std::string& temporary)>& writer) {
+    WriteFileThrough(ResolveFilePlace(path), writer);
+}
+
+void WriteConfirmedUserFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteConfirmedUserFile(path, [&](const std::string& temporary) {
+        FillTemporaryFile(temporary, bytes.data(), bytes.size(), path);
+    });
+}
+
+void WriteConfirmedUserFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer) {
+    WriteConfirmedUserFile(path, [&](const std::string& temporary) {
+        TFileStream out(temporary, fmOpenWrite);
+        writer(out);
+    });
+}
+
+bool PlaceConfirmedUserFile(const std::string& temporary, const std::string& path) {
+    const TFilePlace place = ResolveFilePlace(path);
+    return !place.target.empty() && ::rename(ToNativePath(temporary).c_str(), place.target.c_str()) == 0;
+}
+
+bool RemoveWrittenUserFile(const std::string& path) {
+    const std::string found = FindFileNoCase(path);
+    return !found.empty() && ::unlink(found.c_str()) == 0;
+}
+
 void SetCarriedFilesReader(TCarriedFilesReader reader) { CarriedFilesReader() = std::move(reader); }
 
 std::string ListCarriedFiles(const std::string& path, std::vector<std::string>& found, std::vector<std::string>& missing) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class TStream;
+
 struct TUserFile {
     TUserFile() = default;
     TUserFile(std::string path, std::string openDocument = std::string(), bool confirmed = false)
@@ -61,6 +63,26 @@ TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& byte
 // Writes through the road with a writer that fills the temporary file whose
 // path it is given (a writer that throws fails the write).
 TUserWrite WriteUserFileWith(const TUserFile& file, const std::function<void(const std::string& temporary)>& writer);
+// Writes a file the operator already confirmed (the file Save As chose
+// and asked about, a file MayWriteUserFile let through, an export whose
+// replacements were asked before it began), or the open document's own file
+// on Save: through the temporary file and rename, links followed, with no
+// question and nothing carried with it. Throws EWriteError when it cannot,
+// leaving the file as it was.
+void WriteConfirmedUserFile(const std::string& path, const std::function<void(const std::string& temporary)>& writer);
+void WriteConfirmedUserFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The same, with writer filling the temporary file through a stream open on
+// it (empty, at its start).
+void WriteConfirmedUserFileThroughStream(const std::string& path, const std::function<void(TStream& out)>& writer);
+// Puts a whole temporary file the program made beside the operator's file
+// (asked about before) in its place, by a rename onto the regular file a
+// link there leads to; false when the rename fails.
+bool PlaceConfirmedUserFile(const std::string& temporary, const std::string& path);
+// Removes a file of the operator's folder that the program itself wrote
+// there before (an export's own list names it); false when it is not there
+// or cannot be removed.
+bool RemoveWrittenUserFile(const std::string& path);
+
 // Copies the source into the file through the road, with the source's
 // modification time and permissions (no wider than the file it replaces).
 // A source that is the target itself is left as it is (Written).

@@ -9,6 +9,7 @@
 #include "base/report.h"
 #include "base/stream.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "graphicmaker/graphic_data.h"
 #include "model/image_format.h"
 #include "model/palettes.h"
@@ -24,7 +25,7 @@ constexpr uint8_t kNineReading[16] = {0, 4, 2, 5, 3, 4, 0, 0, 1, 0, 2, 0, 5, 7, 
 void SaveWithCode(const std::string& path, const ZolImageList& frames, uint16_t code, int32_t colourMode) {
     TMemoryStream file;
     WriteImageFrames(file, frames, code, colourMode);
-    WriteFileAtomic(ToNativePath(path), file.Bytes());
+    WriteConfirmedUserFile(ToNativePath(path), file.Bytes());
 }
 
 }  // namespace

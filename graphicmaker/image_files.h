@@ -32,6 +32,8 @@ void WriteImageFrames(TStream& stream, const ZolImageList& frames, uint16_t code
 
 // The writers: the whole list to path, replacing the file whole (a failed
 // save leaves an existing file as it was). Stream errors pass to the caller.
+// A picture is the operator's document: written through the user-file road
+// (WriteConfirmedUserFile), the question asked by the save dialog.
 void SaveNineColourFile(const std::string& path, const ZolImageList& frames);
 void SaveFourColourFile(const std::string& path, const ZolImageList& frames);
 void SaveMonoFile(const std::string& path, const ZolImageList& frames);

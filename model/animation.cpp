@@ -9,6 +9,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "model/file_container.h"
 #include "model/file_source.h"
 #include "model/palettes.h"
@@ -271,7 +272,7 @@ std::vector<std::string> WriteAnimationFile(const std::string& path, const ANIMA
         out[4 + i] = static_cast<uint8_t>(length >> (8 * i));
         out[8 + i] = static_cast<uint8_t>(crc >> (8 * i));
     }
-    WriteFileAtomic(ToNativePath(path), out);
+    WriteConfirmedUserFile(ToNativePath(path), out);
     return missing;
 }
 

@@ -129,7 +129,8 @@ void ReadAnimationSlots(TStream& stream, bool longForm,
 // Writes the animation with the pictures of its steps, read through the
 // current file source (the message's container, else the disk). Returns the
 // step pictures found nowhere, which the file lacks. Raises EWriteError
-// when the file cannot be written.
+// when the file cannot be written. The file is the operator's, asked about
+// before (the user-file road's WriteConfirmedUserFile).
 std::vector<std::string> WriteAnimationFile(const std::string& path, const ANIMA& animation);
 
 // Reads a "zani" or "FILE" file into animation and container. On failure

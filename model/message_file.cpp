@@ -12,6 +12,7 @@
 #include "base/file_util.h"
 #include "base/stream.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "model/image_format.h"
 #include "model/graphic_items.h"
 #include "model/logo_file.h"
@@ -203,6 +204,10 @@ std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link) {
 }
 
 void SaveMessageFile(const std::string& path, const TLinkSettings& link) { WriteFileAtomic(path, MessageFileBytes(path, link)); }
+
+void SaveMessageDocument(const std::string& path, const TLinkSettings& link) {
+    WriteConfirmedUserFile(path, MessageFileBytes(path, link));
+}
 
 std::vector<uint8_t> MessageFileBytes(const std::string& path, const TLinkSettings& link) {
     std::vector<uint8_t> image = BuildMessageImage(link);

@@ -38,8 +38,12 @@ class EAnimList;
 std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link);
 // Writes the document to the path: whole or not at all (a temporary file
 // in the same folder is renamed over the old one). Stream errors (a file
-// that cannot be created) reach the caller.
+// that cannot be created) reach the caller. The program's own copy (a
+// send's working file): the own-file road.
 void SaveMessageFile(const std::string& path, const TLinkSettings& link);
+// The same for the operator's message file, the one Save writes: through
+// the user-file road (WriteConfirmedUserFile), the question asked before.
+void SaveMessageDocument(const std::string& path, const TLinkSettings& link);
 // The bytes of the document's file under that name (a name whose extension
 // holds ".S8" is raw, any other packed).
 std::vector<uint8_t> MessageFileBytes(const std::string& path, const TLinkSettings& link);

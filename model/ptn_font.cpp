@@ -3,6 +3,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/stream.h"
+#include "base/user_file.h"
 
 namespace {
 
@@ -93,5 +94,5 @@ std::vector<uint8_t> WritePtnFont(const TPtnFont& font) {
 }
 
 void SavePtnFontFile(const std::string& path, const TPtnFont& font) {
-    WriteFileAtomic(path, WritePtnFont(font));
+    WriteConfirmedUserFile(path, WritePtnFont(font));
 }

@@ -72,5 +72,6 @@ TPtnFont LoadPtnFontFile(const std::string& path);
 
 // The file image of a font: the header, then the data as it stands.
 std::vector<uint8_t> WritePtnFont(const TPtnFont& font);
-// Writes the file whole or not at all (EWriteError).
+// Writes the file whole or not at all (EWriteError): a font file is the
+// operator's document, written through the user-file road.
 void SavePtnFontFile(const std::string& path, const TPtnFont& font);

@@ -72,6 +72,9 @@ int32_t LibraryScheduleIndex = 0;
 void SetLibraryFolder() {
     LibraryFolder = IncludeTrailingPathDelimiter(HostProgramFolder.empty() ? ProgramFileFolder() : HostProgramFolder);
     TransferGlobals().ProgramFolder = LibraryFolder;
+    // The library's own files (settings, logs, "Control.cmd") are written
+    // in that folder only.
+    AddOwnFolder(LibraryFolder);
     SetPumpHook(&PumpLibraryEvents);
     // The library keeps its own copy of the core's report functions: its
     // messages go to the library's boxes, never to standard error.

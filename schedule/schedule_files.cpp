@@ -77,9 +77,10 @@ ArchivedData ReadArchivedData(TStream& s) {
     std::string stored = s.ReadString16();
     if (stored.empty()) return file;
     // Only the bare name counts: a stored folder, ".." or an absolute path
-    // must not place a file outside the archive folder.
+    // must not place a file outside the archive folder (the names road's
+    // check: no "." or "..", no separator, no control character).
     file.name = ExtractFileName(stored);
-    if (file.name.empty() || file.name == "." || file.name == "..")
+    if (!PlainFileName(file.name))
         throw EReadError("The schedule archive holds a file without a valid name: " + stored);
     int32_t size = s.ReadI32();
     if (size < 0 || size > s.Remaining()) throw EReadError("Stream read error");
@@ -439,7 +440,9 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
             case ScheduleKind::File: WritePeriodSchedule(ms, Schedule, Display, ext == ".sfh"); break;
             case ScheduleKind::Archive: SaveArchive(ms); break;
         }
-        WriteFileAtomic(target, ms.Bytes());
+        // The operator's schedule file: the user-file road (the save dialog
+        // asked about an existing file).
+        WriteConfirmedUserFile(target, ms.Bytes());
     } catch (...) {
         // Nothing was written: the schedule stays of the kind of its file.
         Kind = before;

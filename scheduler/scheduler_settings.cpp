@@ -31,14 +31,6 @@ std::string CurrentFolder() {
     return IncludeTrailingPathDelimiter(buffer.data());
 }
 
-void DeleteFilesInFolder(const std::string& folder) {
-    if (folder.empty() || !DirectoryExists(folder)) return;
-    for (const std::string& name : ListFolder(folder)) {
-        const std::string path = IncludeTrailingPathDelimiter(folder) + name;
-        if (FileExists(path)) DeleteFile(path);
-    }
-}
-
 void TSchedulerSettings::Read(const std::string& iniPath, const std::string& workingFolder) {
     TIniFile ini(iniPath);
     const char* s = "Setup";

@@ -36,8 +36,6 @@ struct TSchedulerPaths {
 
 // The process's working folder with a closing '/'.
 std::string CurrentFolder();
-// Deletes every file of a folder (not its subfolders); failures are ignored.
-void DeleteFilesInFolder(const std::string& folder);
 
 struct TSchedulerSettings {
     bool Local = true;

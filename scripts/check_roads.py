@@ -143,6 +143,27 @@ def NamedFileInfos(source):
     return [("a file's name taken from a path", re.compile(rx), None, None)]
 
 
+# A name read from a record (a file's, a peer's, a command line's): a
+# field that holds a name or a file (item.Name, entry->fileName, e.File),
+# or a name read from a stream.
+_RECORD_NAME = (r"(?:\w+\s*(?:\[[^\]]*\]\s*)?(?:\.|->)\s*)+\w*(?:[Nn]ame|[Ff]ile)s?\b(?!\s*[(\[.]|\s*->)"
+                r"|\bRead(?:String|Name)\w*\s*\(")
+# A folder: one that a function gives or closes, or a name that says so.
+_FOLDER = (r"(?:\bIncludeTrailingPathDelimiter\s*\([^;]*?\)|\b\w*(?:[Ff]older|[Dd]ir|Path)\w*\s*\([^;()]*\)"
+           r"|\b\w*(?:[Ff]older|[Dd]ir)\w*\b)")
+
+
+def JoinedNames(source):
+    """A folder joined to a name read from a record without the names
+    road, which makes it a bare, safe name (folder + item.Name,
+    QDir(folder).filePath(e.name), folder / entry.fileName)."""
+    rx = (_FOLDER + r"\s*\+\s*(?:(?:\"/\"|'/')\s*\+\s*)?(?:" + _RECORD_NAME + r")"
+          r"|\.\s*(?:filePath|absoluteFilePath)\s*\(\s*(?:" + _RECORD_NAME + r")"
+          r"|\b\w*(?:[Pp]ath|[Ff]older|[Dd]ir)\w*\s*/\s*(?:" + _RECORD_NAME + r")")
+    return [("a folder joined to a name from outside", re.compile(rx),
+             re.compile(r"\b(SafeWireFileName|PlainFileName)\s*\("), None)]
+
+
 def NamedWaits(source):
     """QProcess::execute through one of the file's QProcess objects (it is
     static, but an object reaches it too)."""
@@ -406,7 +427,7 @@ ROADS = [
            r"(?<![\w.>:])(::\s*)?basename\s*\(")],
          own=[("transfer/sign_requests.*", ["SafeWireFileName"]), ("base/file_util.*", None),
               ("base/user_file.*", None)],
-         named=lambda source, tree: NamedFileInfos(source)),
+         named=lambda source, tree: NamedFileInfos(source) + JoinedNames(source)),
     Road("message files",
          "a road of transfer/message_roads (TMessageRoad::ScheduleFiles, MessageFiles), which lists them with "
          "ListScheduleFiles / ListMessageFiles",

@@ -167,6 +167,8 @@ TMediaFileDialog::SetAutoShow  # preview: the media dialog's "Show preview" box,
 TMediaFileDialog::GetLoop      # preview: the media dialog's "Loop" box, what a test reads it through
 TMediaFileDialog::SetLoop      # preview: the media dialog's "Loop" box, what a test drives it through
 SetSchedulerFileNameHook      # scheduler: hook a test replaces
+SetOwnFolders                 # base: what a test names its own folders with, in place of the program's
+ResetOwnFolders               # base: what a test puts the program's own folders back to their start with
 """
 
 # Targets whose objects are tests, benchmarks or the tests' own tools.

@@ -8,6 +8,7 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
+#include "base/user_file.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TScheduleLoad TScheduleFile::Load(const std::string& path) {
     return TScheduleLoad::Loaded;
 }
 
-void TScheduleFile::Save(const std::string& path) const { WriteFileAtomic(ToNativePath(path), Bytes()); }
+void TScheduleFile::Save(const std::string& path) const { WriteConfirmedUserFile(ToNativePath(path), Bytes()); }
 
 std::string NormalizeScheduleSignId(const std::string& text) {
     int32_t id = 0;

@@ -50,7 +50,8 @@ public:
     // Fills the defaults, then reads the file. A missing file is created
     // with the defaults; an unreadable or short one is left as it is.
     TScheduleLoad Load(const std::string& path);
-    // Writes the whole file anew; throws EWriteError when it cannot.
+    // Writes the whole file anew (the one the operator chose, through the
+    // user-file road); throws EWriteError when it cannot.
     void Save(const std::string& path) const;
     void Clear();
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/program_files.h"
 #include "preview/video_player.h"
 #include "signviewer/signviewer_form.h"
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (const QString& a : app.arguments().mid(1)) args.push_back(a.toLocal8Bit().toStdString());
     const std::string settingsFolder = TakeProgramFolderOption(args);
+    // The program's own files are written in its program folder only.
+    AddOwnFolder(settingsFolder);
     QStringList params;
     for (const std::string& a : args) params << QString::fromLocal8Bit(a.c_str());
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";

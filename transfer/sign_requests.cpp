@@ -10,7 +10,9 @@
 #include "base/exceptions.h"
 #include "base/file_util.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "base/wait.h"
+#include "base/user_file.h"
 #include "schedule/sequence.h"
 #include "schedule/token_list_text.h"
 #include "transfer/file_stamp.h"
@@ -372,7 +374,9 @@ bool TSignRequests::CloseLocalTarget(bool whole) {
     localTarget_.reset();
     bool stored = false;
     if (!localTemp_.empty()) {
-        stored = whole && opened && RenameFile(localTemp_, localFinal_);
+        // The fetch's file is the one the operator named (the remote file
+        // window asked before it replaces one): the user-file road.
+        stored = whole && opened && PlaceConfirmedUserFile(localTemp_, localFinal_);
         if (!stored) ::unlink(localTemp_.c_str());
     }
     localTemp_.clear();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/file_util.h"
 #include "base/report.h"
 #include "composer/app/command_line.h"
 #include "composer/app/main_form.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "signcomposer: ignoring the extra argument %s\n", extra.toLocal8Bit().constData());
 
     const std::string folder = ProgramFolderFor(line.programFolder);
+    // The program's own files are written in its program folder only.
+    AddOwnFolder(folder);
     // A sign setup that cannot be used ends the start before anything is
     // made in the folder.
     InstallFolderLanguage(folder);

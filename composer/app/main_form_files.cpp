@@ -454,7 +454,7 @@ bool TMainForm1::Save1Click() {
         // pictures of its logo table, its sub-files); only a save under its
         // own name drops them.
         RepaintAllFrames();
-        SaveMessageFile(target, link);
+        SaveMessageDocument(target, link);
         SetMessageChanged(false);
         data_.currentFileName = target;
         UpdateCaption();
@@ -462,7 +462,7 @@ bool TMainForm1::Save1Click() {
         EditorState().Compile();
         Doc().PurgeUnused();
         RepaintAllFrames();
-        SaveMessageFile(data_.currentFileName, link);
+        SaveMessageDocument(data_.currentFileName, link);
         SetMessageChanged(false);
     }
     Refresh();

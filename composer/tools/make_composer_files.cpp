@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string folder = IncludeTrailingPathDelimiter(argv[argc - 1]);
+        // The program folder it prepares is the one its files go to.
+        AddOwnFolder(folder);
         ForceDirectories(folder);
         if (signSetup && FileExists(folder + "SIGNCOMPOSER.DAT")) {
             TSignGeometry geometry;

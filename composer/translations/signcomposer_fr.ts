@@ -3862,6 +3862,10 @@ Voulez-vous le remplacer ?</translation>
             <source>Cannot create a temporary file for %1</source>
             <translation>Impossible de créer un fichier temporaire pour %1</translation>
         </message>
+        <message>
+            <source>Refused to write %1: it is not in the program&apos;s own folders</source>
+            <translation>Écriture de %1 refusée : ce fichier n&apos;est pas dans les dossiers du programme</translation>
+        </message>
     </context>
     <context>
         <name>TLineRenderer</name>

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_util.h"
 #include "base/program_files.h"
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[]) {
         for (const QString& a : QApplication::arguments().mid(1)) args.push_back(a.toLocal8Bit().toStdString());
         TMainForm::TOptions options;
         options.programFolder = TakeProgramFolderOption(args);
+        // The program's own files are written in its program folder only.
+        AddOwnFolder(options.programFolder);
         options.workingFolder = options.programFolder;
         form = std::make_unique<TMainForm>(options);
         gm::InstallMessageBoxes(form.get());

@@ -11,6 +11,8 @@
 #include <map>
 
 #include "base/crc.h"
+#include "base/exceptions.h"
+#include "base/file_util.h"
 #include "base/stream.h"
 #include "base/text.h"
 #include "model/file_source.h"
@@ -18,6 +20,7 @@
 #include "model/image_format.h"
 #include "model/logo_file.h"
 #include "model/message_document.h"
+#include "model/ptn_font.h"
 #include "model/program_data.h"
 #include "back_logo_fill.h"
 #include "logo_test_support.h"
@@ -117,6 +120,25 @@ TEST_F(MessageFileTest, PlainFileHasMagicCrcOffsetsAndTrailer) {
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(temp_.Path())) files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
+}
+
+// The operator's documents (a message Save writes, a font) are written
+// wherever the operator keeps them, through the user-file road; the
+// program's own copy of a message (a send's working file) only in its own
+// folders.
+TEST_F(MessageFileTest, TheOperatorsDocumentsAreWrittenOutsideTheProgramsOwnFolders) {
+    AddTextFrame("AB");
+    TTempFolder own;
+    SetOwnFolders({own.Path()});
+    const std::string document = temp_.File("msg.S8B"), font = temp_.File("FONT.PTN");
+    EXPECT_NO_THROW(SaveMessageDocument(document, link_));
+    EXPECT_NO_THROW(SavePtnFontFile(font, TPtnFont::Blank(5, 7, 2)));
+    EXPECT_THROW(SaveMessageFile(temp_.File("copy.S8B"), link_), EWriteError);
+    EXPECT_NO_THROW(SaveMessageFile(own.File("msg.S8B"), link_));
+    ResetOwnFolders();
+    EXPECT_EQ(TTempFolder::Read(document), TTempFolder::Read(own.File("msg.S8B")));
+    EXPECT_EQ(TTempFolder::Read(font).size(), WritePtnFont(TPtnFont::Blank(5, 7, 2)).size());
+    EXPECT_FALSE(std::ifstream(temp_.File("copy.S8B")).good());
 }
 
 TEST_F(MessageFileTest, PackedFileInflatesToTheRawImage) {

@@ -14,6 +14,7 @@
 #include "base/report.h"
 #include "base/stream.h"
 #include "base/text.h"
+#include "base/user_file.h"
 #include "base/wait.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "schedlink/forms/select_disk_form.h"
@@ -83,16 +84,9 @@ bool Listed(const std::vector<std::string>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, name); });
 }
 
-// Whether two paths are one file.
-bool SameFile(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
-bool TScheduleSender::CopyFile(const std::string& source, const std::string& target, int64_t size) {
+bool TScheduleSender::CopyFile(const std::string& source, const std::string& target, int64_t size, bool userFolder) {
     TFd in;
     in.fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in.fd < 0) {
@@ -109,7 +103,7 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
     TEnd end = TEnd::NotCreated;
     struct ECopyEnded {};
     try {
-        WriteFileThroughStream(target, [&](TStream& out) {
+        const auto copy = [&](TStream& out) {
             end = TEnd::WriteFailed;
             ShowProgressFile(source, size);
             DisplayProgress(0, size);
@@ -133,7 +127,11 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
                 DisplayProgress(done, size);
             }
             end = TEnd::Created;
-        });
+        };
+        if (userFolder)
+            WriteConfirmedUserFileThroughStream(target, copy);
+        else
+            WriteFileThroughStream(target, copy);
     } catch (const ECopyEnded&) {
     } catch (const std::exception&) {
         // No file beside the target, or the whole copy did not take its
@@ -241,7 +239,7 @@ bool TScheduleSender::ExportFiles(const std::string& exportFolder, const Schedul
             }
         }
         const bool existed = local || FileExists(target);
-        if (!CopyFile(name, target, size)) {
+        if (!CopyFile(name, target, size, !local)) {
             // A copy that failed was shown (a Cancel needs no message); the
             // files after it would go for nothing.
             failed = true;
@@ -257,7 +255,7 @@ bool TScheduleSender::ExportFiles(const std::string& exportFolder, const Schedul
         // No command file may name what is not in place: this run's new
         // copies go, and the copies of the last run are named again.
         for (const std::string& copy : created)
-            if (FileExists(copy)) DeleteFile(copy);
+            if (FileExists(copy)) (local ? DeleteFile : RemoveWrittenUserFile)(copy);
         renames_.Clear();
         for (const TRenameListItem& e : earlier) renames_.Add(e.TempPath, e.TargetName);
         exported_.clear();
@@ -353,9 +351,10 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     for (const std::string& name : exported_) list += name + "\n";
     const int index = Settings.ScheduleIndex;
     try {
-        WriteFileAtomic(folder + kExportListName, std::vector<uint8_t>(list.begin(), list.end()));
-        WriteCommandFile(folder + kCommandFileName,
-                         [&](TStream& s) { WriteScheduleCommand(s, schedule, index, false); });
+        WriteConfirmedUserFile(folder + kExportListName, std::vector<uint8_t>(list.begin(), list.end()));
+        TMemoryStream command;
+        WriteScheduleCommand(command, schedule, index, false);
+        WriteConfirmedUserFile(folder + kCommandFileName, command.Bytes());
     } catch (const std::exception& e) {
         ShowError(folder + kCommandFileName + " Create error...");
         return false;
@@ -371,7 +370,7 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
             continue;
         const bool played = std::any_of(sources.begin(), sources.end(),
                                         [&](const std::string& source) { return SameFile(source, path); });
-        if (!played && FileExists(path)) DeleteFile(path);
+        if (!played && FileExists(path)) RemoveWrittenUserFile(path);
     }
     return true;
 }

@@ -238,7 +238,10 @@ private:
     void ClearAbort();
     void Pause(uint32_t ms);
     void SetCommandMenu(bool enabled);
-    bool CopyFile(const std::string& source, const std::string& target, int64_t size);
+    // Copies a file for a send or an export, with progress: into the
+    // program's own Movie folder through the own-file road, into the
+    // operator's export folder (userFolder) through the user-file road.
+    bool CopyFile(const std::string& source, const std::string& target, int64_t size, bool userFolder);
 
     TDataTransfer& t_;
     QPointer<QWidget> window_;

@@ -611,6 +611,10 @@ Voulez-vous le remplacer ?</translation>
             <translation>Impossible de créer un fichier temporaire pour %1</translation>
         </message>
         <message>
+            <source>Refused to write %1: it is not in the program&apos;s own folders</source>
+            <translation>Écriture de %1 refusée : ce fichier n&apos;est pas dans les dossiers du programme</translation>
+        </message>
+        <message>
             <source>ERROR</source>
             <translation>ERREUR</translation>
         </message>

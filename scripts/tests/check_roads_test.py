@@ -770,6 +770,35 @@ const char* Name(char* p) {
 const char* Name(const char* p) {
     return strrchr(p, '/');  // <-
 }""", 'names'),
+    # A folder joined to a name read from a record, a peer or a stream.
+    ('schedule/joined_member.cpp', """
+std::string Store(const ArchivedData& file, const std::string& folder) {
+    return IncludeTrailingPathDelimiter(folder) + file.name;  // <-
+}""", 'names'),
+    ('model/joined_font.cpp', """
+std::string FontPath(const ExtFontItem& item) {
+    return fontFolder_ + "/" + item->FileName;  // <-
+}""", 'names'),
+    ('transfer/joined_answer.cpp', """
+std::string Local(TStream& in) {
+    return destFolder_ + ReadName16(in);  // <-
+}""", 'names'),
+    ('composer/app/joined_qdir.cpp', """
+QString Path(const QString& folder, const TEntry& e) {
+    return QDir(folder).filePath(e.name);  // <-
+}""", 'names'),
+    ('scheduler/joined_fs.cpp', """
+std::filesystem::path Path(const std::filesystem::path& folder, const TEntry& entry) {
+    return folder / entry.fileName;  // <-
+}""", 'names'),
+    ('schedule/joined_safe.cpp', """
+std::string Store(const ArchivedData& file, const std::string& folder) {
+    return PlainFileName(file.name) ? IncludeTrailingPathDelimiter(folder) + file.name : std::string();
+}
+std::string Local(const std::string& folder, const std::string& answer) {
+    return folder + SafeWireFileName(answer);
+}
+std::string Named(const TEntry& e) { return e.folder + kFileName; }""", None),
     ('transfer/name_separator.cpp', """
 QString Name(const QString& p) {
     return p.mid(p.lastIndexOf(QDir::separator()) + 1);  // <-

@@ -330,6 +330,25 @@ TEST_F(RequestTest, ASilentSignFailsAfterItsTries) {
     EXPECT_FALSE(requests.QueryRemoteFile("/local/CLIP.AVI", stamp, size));
 }
 
+// The folder a fetch goes to is the operator's (the remote file window's
+// local folder), not one of the program's own: the fetched file takes its
+// place there through the user-file road.
+TEST_F(RequestTest, AFetchLandsInTheOperatorsFolderOutsideTheProgramsOwnFolders) {
+    const std::string body = "the sign's file";
+    sign = [&](const Bytes& r) -> Bytes {
+        if (r[0] == 34) return Cat({{32}, I32(static_cast<int32_t>(body.size())), Str16("Movie/A.S8B"), I32(0)});
+        if (r[0] == 35) return Cat({{33}, I32(0), U16(static_cast<uint16_t>(body.size())), Bytes(body.begin(), body.end())});
+        if (r[0] == 36) return {255};
+        return {};
+    };
+    TTempFolder own, dest;
+    SetOwnFolders({own.Path()});
+    const int result = requests.ReceiveRemoteFile(dest.Path(), "Movie/A.S8B");
+    ResetOwnFolders();
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(ReadText(dest / "A.S8B"), body);
+}
+
 TEST_F(RequestTest, FetchedFileLandsUnderItsNameInTheFolder) {
     std::string body(1500, 'q');
     body[1499] = 'E';

@@ -91,6 +91,16 @@ protected:
         SetFileStamp(path, stamp);
         return path;
     }
+    // Exports messages A and B to the volume; gives A's source.
+    std::string ExportAAndB(const std::string& volume) {
+        const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
+        ScheduleList both;
+        both.Add(Entry(a));
+        both.Add(Entry(b));
+        EXPECT_TRUE(sender.ExportToVolume(volume, both)) << recorded.All();
+        EXPECT_EQ(ReadBytes(TScheduleSender::ExportFolderOf(volume) + "B.S8B"), "message B");
+        return a;
+    }
     std::vector<std::string> MovieFiles() const {
         std::vector<std::string> names = ListFolder(start.Path() + "Movie/");
         std::sort(names.begin(), names.end());
@@ -213,12 +223,8 @@ TEST_F(ScheduleExportTest, ExportRemovesOnlyWhatAnEarlierExportWrote) {
     ForceDirectories(folder + "keep");
     WriteBytes(folder + "mine.S8B", "the user's");
     WriteBytes(folder + ".hidden", "the user's");
-    const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
-    ScheduleList both;
-    both.Add(Entry(a));
-    both.Add(Entry(b));
-    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), both)) << recorded.All();
-    EXPECT_EQ(ReadBytes(folder + "B.S8B"), "message B");
+    const std::string a = ExportAAndB(volume.Path());
+    ASSERT_FALSE(HasFailure());
 
     ScheduleList schedule;
     Scheduledata triggered = Entry(a);
@@ -244,6 +250,27 @@ TEST_F(ScheduleExportTest, ExportRemovesOnlyWhatAnEarlierExportWrote) {
     EXPECT_FALSE(FileExists(start.Path() + "Control.cmd"));
     EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
     EXPECT_TRUE(recorded.questions.empty());
+}
+
+// The volume is the operator's, never one of the program's own folders:
+// the export writes its copies, its list and its command file there, and
+// removes what an earlier export wrote, through the user-file road.
+TEST_F(ScheduleExportTest, AnExportWritesOnTheOperatorsVolumeOutsideTheProgramsOwnFolders) {
+    struct TOnlyOwn {
+        explicit TOnlyOwn(const std::string& folder) { SetOwnFolders({folder}); }
+        ~TOnlyOwn() { ResetOwnFolders(); }
+    } own(start.Path());
+    TTempFolder volume;
+    const std::string folder = volume.Path() + "LumaboardExport/";
+    const std::string a = ExportAAndB(volume.Path());
+    ASSERT_FALSE(HasFailure());
+    ScheduleList one;
+    one.Add(Entry(a));
+    ASSERT_TRUE(sender.ExportToVolume(volume.Path(), one)) << recorded.All();
+    EXPECT_FALSE(FileExists(folder + "B.S8B"));
+    EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
+    EXPECT_EQ(ReadBytes(folder + "Control.cmd"), ScheduleBlock(one, sender.Settings.ScheduleIndex));
+    EXPECT_TRUE(recorded.messages.empty()) << recorded.All();
 }
 
 // Messages that live in the export folder itself (an earlier export's

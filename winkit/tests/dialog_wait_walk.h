@@ -155,7 +155,7 @@ private:
         poll.start(20);
         // Every button of the dialog (push, tool, check and radio buttons),
         // then every other control it holds, driven as the change walk
-        // drives them.
+        // drives them (the dialog shown again for each).
         std::vector<QPointer<QAbstractButton>> buttons;
         for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
             auto* push = qobject_cast<QPushButton*>(b);
@@ -165,16 +165,6 @@ private:
         std::vector<QPointer<QWidget>> others;
         for (const winkit_test::TDrive& d : winkit_test::Drives(&dialog))
             if (!qobject_cast<QAbstractButton*>(d.control)) others.emplace_back(d.control);
-        for (const QPointer<QWidget>& control : others) {
-            if (!shown) break;
-            if (!control || !control->isEnabled() || !control->isVisible()) continue;
-            pressing_ = TypeName(dialog) + ": " + Name(*control);
-            button_ = nullptr;
-            walked.push_back(pressing_);
-            hold();
-            winkit_test::DriveControl(control);
-            QApplication::processEvents();
-        }
         for (const QPointer<QAbstractButton>& b : buttons) {
             if (!shown) break;
             if (!b || !b->isEnabled()) continue;
@@ -190,6 +180,17 @@ private:
             walked.push_back(pressing_);
             hold();
             b->click();
+            QApplication::processEvents();
+        }
+        for (const QPointer<QWidget>& control : others) {
+            if (!shown) break;
+            if (!control || !control->isEnabled()) continue;
+            if (!shown->isVisible()) shown->show();
+            pressing_ = TypeName(dialog) + ": " + Name(*control);
+            button_ = nullptr;
+            walked.push_back(pressing_);
+            hold();
+            winkit_test::DriveControl(control);
             QApplication::processEvents();
         }
         pressing_ = saved;

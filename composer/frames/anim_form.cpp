@@ -648,6 +648,9 @@ void TAnimForm::FlagBtnClick() {
 }
 
 void TAnimForm::PreviewBtnClick() {
+    // A second Preview asked for while one plays (its button pressed again
+    // by another window or a timer) is refused: the running one goes on.
+    if (winkit::TWindowWait::Running(*window())) return;
     if (!CheckStep()) return;
     TStepPictureScope scope(ownContainer_, external_);
     preview_->show();

@@ -8,9 +8,14 @@
 #include <QTest>
 #include <QTimer>
 #include <map>
+#include <set>
 
 #include "base/file_util.h"
 #include "base/tests/user_files_check.h"
+#include "model/animation.h"
+#include "model/message_document.h"
+#include "model/message_file.h"
+#include "model/program_data.h"
 #include "main_window_entries.h"
 #include "scheduler/send/schedule_sender.h"
 #include "scheduler_fixture.h"
@@ -24,6 +29,13 @@
 using namespace scheduler_test;
 
 namespace {
+
+// The files of the start folder (the program folder) that the scheduler's
+// own work keeps, relative to it, each with its reason.
+const std::map<std::string, std::string> kSchedulersOwnFiles = {
+    {"signscheduler.ini", "the program's settings"},
+    {"Control.cmd", "the command file a send writes for the sign, the program's own working file"},
+};
 
 // While it lives, the volume dialog of an export is answered with the
 // volume, and any other modal window is closed unanswered.
@@ -152,12 +164,19 @@ TEST_F(WritingCommands, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
         chooser.paths.assign(4, out + "taken");
         const TFolderSnapshot outFolder(out), exportFolder(exported), ownFolder(folder / "own"),
             msgsFolder(folder / "msgs");
+        // Every folder under the test's root, but the program's own files.
+        const TTreeSnapshot tree(folder.Path());
         {
             const TVolumeAnswer volume(out, dialogs);
             action->trigger();
             QApplication::processEvents();
         }
         chooser.paths.clear();
+        std::set<std::string> own;
+        for (const auto& [name, reason] : kSchedulersOwnFiles) own.insert(name);
+        if (action == form->SaveSchedule1) own.insert("own/mine.sfh");
+        EXPECT_TRUE(tree.Changed(own).empty()) << "written without a question: "
+                                               << ::testing::PrintToString(tree.Changed(own));
         EXPECT_TRUE(outFolder.Changed().empty()) << "written without a question: "
                                                  << ::testing::PrintToString(outFolder.Changed());
         EXPECT_TRUE(exportFolder.Changed().empty()) << ::testing::PrintToString(exportFolder.Changed());
@@ -167,6 +186,57 @@ TEST_F(WritingCommands, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
         }
         if (!form->isVisible()) form->show();
     }
+}
+
+// Every command that writes a message file (Export to disk, and any added
+// later, found by its text), every question answered Yes, writes it whole:
+// each file the written message's list names (its animation file) lies
+// beside it, in whatever folder under the chosen one the command wrote
+// into; a row that leaves one out fails naming it.
+TEST_F(WritingCommands, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) {
+    ForceDirectories(folder / "msgs");
+    ForceDirectories(folder / "own");
+    // A message as the composer saves it that plays an animation kept in a
+    // file of its own beside it.
+    const TProgramData saved = ProgramData();
+    ProgramData().SignWidth = 80;
+    ProgramData().SignLines = 2;
+    ProgramData().RowHeight = 8;
+    MessageDocument().Clear();
+    WriteFileAtomic(folder / "msgs/MOVE.ANI", std::string(700, 'a').data(), 700);
+    auto animation = std::make_unique<ANIMA>();
+    animation->tag = kAnimaExternalTag;
+    animation->fileName = folder / "msgs/MOVE.ANI";
+    ASSERT_GE(MessageDocument().animations.Add(std::move(animation)), 0);
+    auto played = std::make_unique<EFrame>(80, 2);
+    played->type = kFrameAnimation;
+    played->message.SetTexts({231, 0, 1, 10, 10, 13}, {13});
+    MessageDocument().frames.push_back(std::move(played));
+    SaveMessageFile(folder / "msgs/A.S8B", TLinkSettings());
+    MessageDocument().Clear();
+    ProgramData() = saved;
+    WriteFileSchedule(folder / "own/mine.sfh", {folder / "msgs/A.S8B"});
+    auto form = Open();
+    chooser.paths.push_back(folder / "own/mine.sfh");
+    form->OpenSchedule1->trigger();
+    ASSERT_EQ(form->Document().FileName, folder / "own/mine.sfh");
+    int wrote = 0, n = 0;
+    for (QAction* action : winkit_test::WritingCommands(form->menuBar())) {
+        if (action == form->SaveSchedule1) continue;
+        SCOPED_TRACE(action->text().toStdString());
+        const std::string out = folder / ("whole" + std::to_string(++n) + "/");
+        ForceDirectories(TScheduleSender::ExportFolderOf(out));
+        messages.answers.assign(8, TReportAnswer::Yes);
+        chooser.paths.assign(4, out + "copy");
+        {
+            const TVolumeAnswer volume(out, dialogs);
+            action->trigger();
+            QApplication::processEvents();
+        }
+        chooser.paths.clear();
+        wrote += winkit_test::ExpectCarriedFilesUnder(out);
+    }
+    EXPECT_GE(wrote, 1) << "Export to disk writes the message";
 }
 
 // On a French desktop the Remote Schedule Manager's Save As, run by the

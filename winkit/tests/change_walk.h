@@ -32,11 +32,15 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -79,6 +83,90 @@ inline std::vector<QWidget*> EditableControls(QWidget* window) {
         if (HasEditableProperty(w)) found.push_back(w);
     }
     return found;
+}
+
+// A widget's class as the program declares it (a class of the program's
+// own may have no meta object of its own).
+inline std::string ClassName(const QWidget* w) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+    const std::string out = status == 0 && name ? name : w->metaObject()->className();
+    std::free(name);
+    return out;
+}
+
+// The gestures a widget of the program's own drawing takes: a drag of the
+// mouse across it (press, move, release) and a few keys.
+enum class TGesture { Property, Drag, Letter, Delete, Return };
+
+inline const char* GestureName(TGesture g) {
+    switch (g) {
+    case TGesture::Drag: return "drag";
+    case TGesture::Letter: return "key Q";
+    case TGesture::Delete: return "key Delete";
+    case TGesture::Return: return "key Return";
+    default: return "";
+    }
+}
+
+// One way to change one control: a control with a property is driven
+// through its API, a widget the program draws itself with its gestures.
+struct TDrive {
+    QWidget* control = nullptr;
+    TGesture gesture = TGesture::Property;
+};
+
+// The widgets of a window that the program draws and drives itself (a
+// class of its own, not Qt's, that takes the focus: a frame being edited,
+// a drawing canvas, a strip of frames): each gesture is walked.
+inline std::vector<QWidget*> OwnDrawnControls(QWidget* window) {
+    std::vector<QWidget*> found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled()) continue;
+        if (w->focusPolicy() == Qt::NoFocus || HasEditableProperty(w)) continue;
+        if (ClassName(w).rfind('Q', 0) == 0) continue;
+        found.push_back(w);
+    }
+    return found;
+}
+
+// What the walk drives in a window: every control with a property, then
+// each gesture of each widget the program draws itself.
+inline std::vector<TDrive> Drives(QWidget* window) {
+    std::vector<TDrive> drives;
+    for (QWidget* w : EditableControls(window)) drives.push_back({w, TGesture::Property});
+    for (QWidget* w : OwnDrawnControls(window))
+        for (TGesture g : {TGesture::Drag, TGesture::Letter, TGesture::Delete, TGesture::Return})
+            drives.push_back({w, g});
+    return drives;
+}
+
+// A drive's name: the control's (its object name, else its class), with
+// the gesture for a widget the program draws ("DrawImage:drag").
+inline std::string DriveName(const TDrive& d) {
+    const std::string name =
+        d.control->objectName().isEmpty() ? ClassName(d.control) : d.control->objectName().toStdString();
+    return d.gesture == TGesture::Property ? name : name + ":" + GestureName(d.gesture);
+}
+
+// A gesture as the operator makes it: a drag from a quarter to three
+// quarters of the widget, or a key pressed with the widget's focus.
+inline void DriveGesture(QWidget* w, TGesture g) {
+    const QRect r = w->rect();
+    switch (g) {
+    case TGesture::Drag: {
+        const QPoint from(r.width() / 4, r.height() / 2), to(r.width() * 3 / 4, r.height() / 2 + r.height() / 8);
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(w, (from + to) / 2);
+        QTest::mouseMove(w, to);
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+        break;
+    }
+    case TGesture::Letter: w->setFocus(); QTest::keyClick(w, Qt::Key_Q); break;
+    case TGesture::Delete: w->setFocus(); QTest::keyClick(w, Qt::Key_Delete); break;
+    case TGesture::Return: w->setFocus(); QTest::keyClick(w, Qt::Key_Return); break;
+    default: break;
+    }
 }
 
 // Changes a control through its own API, as an operator's input would.
@@ -131,6 +219,84 @@ inline void DriveControl(QWidget* w) {
     }
 }
 
+inline void Drive(const TDrive& d) {
+    if (d.gesture == TGesture::Property)
+        DriveControl(d.control);
+    else
+        DriveGesture(d.control, d.gesture);
+}
+
+// A command of a window: an action (of its menus, tool bars or tools) or a
+// button of its tool bars.
+struct TCommand {
+    QAction* action = nullptr;
+    QAbstractButton* button = nullptr;
+};
+
+// The text of an action or a button as a name: without its '&', else its
+// tool tip.
+inline QString CommandText(const QString& text, const QString& tip) {
+    QString t = text;
+    t.remove('&');
+    return t.isEmpty() ? tip : t;
+}
+
+// The menus an action stands in, outermost first ("Edit>"), by their
+// object names, else their titles.
+inline QString MenuPath(const QAction* a) {
+    QString path;
+    const QAction* item = a;
+    for (int depth = 0; depth < 8 && item; ++depth) {
+        const QMenu* menu = nullptr;
+        for (QObject* o : item->associatedObjects())
+            if ((menu = qobject_cast<const QMenu*>(o))) break;
+        if (!menu) break;
+        const QString name = menu->objectName().isEmpty() ? CommandText(menu->title(), QString()) : menu->objectName();
+        path = name + ">" + path;
+        item = menu->menuAction();
+    }
+    return path;
+}
+
+// Every command of a window by a name that finds it again: an action by
+// its object name, else by the menus it stands in and its text
+// ("Edit1>Darken"); a tool bar's button by its object name, else by its
+// bar and its text. A name given twice is told apart by "#2", "#3"... in
+// the order the window holds them, so that a command added without an
+// object name is walked too.
+inline std::vector<std::pair<std::string, TCommand>> Commands(QWidget* window) {
+    std::vector<std::pair<std::string, TCommand>> found;
+    std::map<std::string, int> seen;
+    auto add = [&](std::string name, TCommand command) {
+        const int n = ++seen[name];
+        if (n > 1) name += "#" + std::to_string(n);
+        found.emplace_back(name, command);
+    };
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->isSeparator() || a->menu() != nullptr) continue;
+        // One without a name counts when a user reaches it (a menu, a bar,
+        // a window's shortcut hold it), not a part's own (a bar's toggle).
+        if (a->objectName().isEmpty() && a->associatedObjects().isEmpty()) continue;
+        add(a->objectName().isEmpty() ? (MenuPath(a) + CommandText(a->text(), a->toolTip())).toStdString()
+                                      : a->objectName().toStdString(),
+            {a, nullptr});
+    }
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->window() == window)
+            for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
+                // The bar's own extension button is no command.
+                if (b->objectName() == "qt_toolbar_ext_button") continue;
+                // A button of an action: the action is walked.
+                if (auto* tool = qobject_cast<QToolButton*>(b); tool && tool->defaultAction() && b->objectName().isEmpty())
+                    continue;
+                add(b->objectName().isEmpty()
+                        ? (bar->objectName() + ">" + CommandText(b->text(), b->toolTip())).toStdString()
+                        : b->objectName().toStdString(),
+                    {nullptr, b});
+            }
+    return found;
+}
+
 // A window the program opened, and how to bring it up again.
 struct TWalkedWindow {
     std::string name;
@@ -178,7 +344,8 @@ public:
     // Runs every action in each context, its dialogs answered as the
     // program answers them (Cancel): an action that changes the document is
     // one marked step, and one that changes nothing marks nothing.
-    void WalkEveryAction() {
+    // The actions of a shard (every one when shards is 1) are run.
+    void WalkEveryAction(int shard = 0, int shards = 1) {
         StartWalk();
         const bool outside = checkOutside_;
         // A command may write beside the document (a command file for the
@@ -186,7 +353,10 @@ public:
         checkOutside_ = false;
         for (int context = 0; context < Contexts(); ++context) {
             ShowContext(context);
-            for (const std::string& action : Actions()) {
+            const std::vector<std::string> actions = Actions();
+            for (size_t i = 0; i < actions.size(); ++i) {
+                const std::string& action = actions[i];
+                if (static_cast<int>(i % static_cast<size_t>(shards)) != shard) continue;
                 if (actionsThatReplaceTheDocument.count(action)) continue;
                 const std::string what = action + " (context " + std::to_string(context) + ")";
                 Check([&] {
@@ -242,39 +412,29 @@ protected:
     virtual void ShowContext(int) { QApplication::processEvents(); }
 
     // Every action of the main window and its tools and every button of
-    // its tool bars, by a name that finds it again.
+    // its tool bars, named or not, by a name that finds it again (see
+    // Commands).
     virtual std::vector<std::string> Actions() {
         std::vector<std::string> names;
-        QWidget* main = MainWindow();
-        for (QAction* a : main->findChildren<QAction*>())
-            if (!a->isSeparator() && a->menu() == nullptr && !a->objectName().isEmpty() &&
-                !declared.notTriggered.count(a->objectName().toStdString()))
-                names.push_back(a->objectName().toStdString());
-        for (QToolBar* bar : main->findChildren<QToolBar*>())
-            if (bar->window() == main)
-                for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
-                    if (!b->objectName().isEmpty() && !declared.notTriggered.count(b->objectName().toStdString()))
-                        names.push_back(b->objectName().toStdString());
+        for (const auto& [name, command] : Commands(MainWindow()))
+            if (!declared.notTriggered.count(name)) names.push_back(name);
         return names;
     }
     // Runs an action or a tool bar's button found by its name; false when
     // it is not there or not enabled now.
     virtual bool Run(const std::string& name) {
-        QWidget* main = MainWindow();
-        const QString n = QString::fromStdString(name);
-        for (QAction* a : main->findChildren<QAction*>(n))
-            if (a->isEnabled()) {
-                a->trigger();
-                QApplication::processEvents();
-                return true;
+        for (const auto& [named, command] : Commands(MainWindow())) {
+            if (named != name) continue;
+            if (command.action && command.action->isEnabled()) {
+                command.action->trigger();
+            } else if (command.button && command.button->isEnabled() && command.button->isVisible()) {
+                command.button->click();
+            } else {
+                return false;
             }
-        for (QToolBar* bar : main->findChildren<QToolBar*>())
-            for (QAbstractButton* b : bar->findChildren<QAbstractButton*>(n))
-                if (bar->window() == main && b->isEnabled() && b->isVisible()) {
-                    b->click();
-                    QApplication::processEvents();
-                    return true;
-                }
+            QApplication::processEvents();
+            return true;
+        }
         return false;
     }
     // The program's windows shown now, one of each name.
@@ -404,14 +564,14 @@ protected:
                     AnswerDialogs([&](QDialog& dialog) {
                         if (reached || WidgetName(&dialog) != window.name) return false;
                         reached = true;
-                        const std::vector<QWidget*> controls = EditableControls(&dialog);
+                        const std::vector<TDrive> controls = Drives(&dialog);
                         if (i >= controls.size()) {
                             dialog.reject();
                             return true;
                         }
-                        control = WidgetName(controls[i]);
+                        control = DriveName(controls[i]);
                         const size_t shown = shownDialogs.size();
-                        DriveControl(controls[i]);
+                        Drive(controls[i]);
                         answered = shownDialogs.size() > shown || dialog.result() != 0 || !dialog.isVisible();
                         if (dialog.isVisible()) {
                             if (editing) dialog.accept();
@@ -435,12 +595,12 @@ protected:
                     if (w == nullptr) return;
                     // The context has the focus again after the save.
                     if (window.opener.empty()) ShowContext(window.context);
-                    const std::vector<QWidget*> controls = EditableControls(w);
+                    const std::vector<TDrive> controls = Drives(w);
                     if (i >= controls.size()) return;
-                    control = WidgetName(controls[i]) + "#" + std::to_string(i);
+                    control = DriveName(controls[i]) + "#" + std::to_string(i);
                     const size_t shown = shownDialogs.size(), replies = Replies();
                     const std::vector<QWidget*> windows = ShownWindows();
-                    DriveControl(controls[i]);
+                    Drive(controls[i]);
                     QApplication::processEvents();
                     // A dialog, a question, a box that says why or a window
                     // of its own (walked by itself) answered the control.
@@ -448,8 +608,8 @@ protected:
                 }, [&] {
                     w = BringUp(window);
                     if (w == nullptr) return;
-                    const std::vector<QWidget*> controls = EditableControls(w);
-                    if (i < controls.size()) what = WidgetName(controls[i]) + " " + controls[i]->metaObject()->className();
+                    const std::vector<TDrive> controls = Drives(w);
+                    if (i < controls.size()) what = DriveName(controls[i]) + " " + ClassName(controls[i].control);
                 }, &what);
                 if (control.empty()) break;
                 Expect(window, control, changed, answered, editing);

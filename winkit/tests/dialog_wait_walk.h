@@ -1,8 +1,12 @@
 #pragma once
-// The walk of the waits that start inside a program's dialogs. Each dialog a
-// command opens (through the program's modal run, or its own exec()) is
-// shown modal as the program shows it, and every button of it is pressed in
-// turn, as are, one level down, the buttons of the dialogs those open. Every
+// The walk of the waits that start from a program's commands and inside its
+// dialogs. A command of the main window (an action or a control, run by
+// Command) is tried as a dialog's button: a wait it starts is tried. Each
+// dialog a command opens (through the program's modal run, or its own
+// exec()) is shown modal as the program shows it, every control of it is
+// driven and every button of it is pressed in turn, as are, one level down,
+// those of the dialogs these open. Once the last wait has ended, every
+// window a wait held takes input again. Every
 // wait that starts on the way is tried as the window walk tries its
 // program's waits: the window that waits (its commands, buttons, shortcuts,
 // timers, the same button again and a close, which the wait must take), and
@@ -20,6 +24,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "winkit/tests/change_walk.h"
 #include "winkit/tests/wait_walk.h"
 
 namespace wait_walk {
@@ -38,8 +43,10 @@ public:
     };
 
     explicit TDialogWalk(QWidget& mainWindow) : main_(&mainWindow) {
+        winkit::TWindowWait::SetEndedHook([this](QWidget*) { held_.Ended(leftDisabled); });
         winkit::TWindowWait::SetStartedHook([this](const winkit::TWindowWait& wait) {
             ++waitsStarted;
+            held_.Started(wait);
             if (trying_ || pressing_.empty()) return;
             QPointer<QWidget> window(wait.Window());
             const std::string where = pressing_;
@@ -51,7 +58,10 @@ public:
         QObject::connect(&poll_, &QTimer::timeout, [this] { WalkModal(); });
         poll_.start(20);
     }
-    ~TDialogWalk() { winkit::TWindowWait::SetStartedHook(nullptr); }
+    ~TDialogWalk() {
+        winkit::TWindowWait::SetStartedHook(nullptr);
+        winkit::TWindowWait::SetEndedHook(nullptr);
+    }
     TDialogWalk(const TDialogWalk&) = delete;
     TDialogWalk& operator=(const TDialogWalk&) = delete;
 
@@ -64,6 +74,24 @@ public:
         return QDialog::Rejected;
     }
 
+    // Runs a command of the main window (an action, a control) as the walk
+    // presses a dialog's button: a wait it starts on the main window is
+    // tried, `again` being its second start, and the dialogs it opens are
+    // walked.
+    void Command(const std::string& name, const std::function<void()>& run, std::function<void()> again) {
+        pressing_ = name;
+        button_ = nullptr;
+        again_ = std::move(again);
+        walked.push_back(name);
+        hold();
+        run();
+        QApplication::processEvents();
+        pressing_.clear();
+        again_ = nullptr;
+    }
+
+    // Windows a wait held that took no input once every wait had ended.
+    std::vector<std::string> leftDisabled;
     // The dialogs shown so far (a timer must open none).
     std::function<int()> dialogsShown = [] { return 0; };
     // Holds the work of the next press open; lets it end once tried.
@@ -125,9 +153,18 @@ private:
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [this] { WalkModal(); });
         poll.start(20);
+        // Every button of the dialog (push, tool, check and radio buttons),
+        // then every other control it holds, driven as the change walk
+        // drives them (the dialog shown again for each).
         std::vector<QPointer<QAbstractButton>> buttons;
-        for (QPushButton* b : dialog.findChildren<QPushButton*>())
-            if (b->window() == &dialog && b->isVisible() && b->isEnabled() && !b->menu()) buttons.emplace_back(b);
+        for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>()) {
+            auto* push = qobject_cast<QPushButton*>(b);
+            if (b->window() == &dialog && b->isVisible() && b->isEnabled() && !(push && push->menu()))
+                buttons.emplace_back(b);
+        }
+        std::vector<QPointer<QWidget>> others;
+        for (const winkit_test::TDrive& d : winkit_test::Drives(&dialog))
+            if (!qobject_cast<QAbstractButton*>(d.control)) others.emplace_back(d.control);
         for (const QPointer<QAbstractButton>& b : buttons) {
             if (!shown) break;
             if (!b || !b->isEnabled()) continue;
@@ -143,6 +180,17 @@ private:
             walked.push_back(pressing_);
             hold();
             b->click();
+            QApplication::processEvents();
+        }
+        for (const QPointer<QWidget>& control : others) {
+            if (!shown) break;
+            if (!control || !control->isEnabled()) continue;
+            if (!shown->isVisible()) shown->show();
+            pressing_ = TypeName(dialog) + ": " + Name(*control);
+            button_ = nullptr;
+            walked.push_back(pressing_);
+            hold();
+            winkit_test::DriveControl(control);
             QApplication::processEvents();
         }
         pressing_ = saved;
@@ -162,8 +210,11 @@ private:
         tries.dialogsShown = dialogsShown;
         tries.waitsStarted = [this] { return waitsStarted; };
         // The same button again, as a timer or another window would press it.
-        tries.secondStart = [button] {
-            if (button) QMetaObject::invokeMethod(button, "clicked", Q_ARG(bool, false));
+        tries.secondStart = [button, again = again_] {
+            if (button)
+                QMetaObject::invokeMethod(button, "clicked", Q_ARG(bool, false));
+            else if (again)
+                again();
         };
         if (main_ && window != main_.data()) {
             QWidget* modal = QApplication::activeModalWidget();
@@ -191,6 +242,8 @@ private:
 
     QPointer<QWidget> main_;
     QTimer poll_;
+    THeldWindows held_;
+    std::function<void()> again_;
     std::vector<QPointer<QDialog>> walked_;
     std::string pressing_;
     QPointer<QAbstractButton> button_;
@@ -201,6 +254,7 @@ private:
 // Every wait found took nothing, in the window that waits and in the main
 // window.
 inline void ExpectNoWaitTookAnything(const TDialogWalk& walk) {
+    EXPECT_TRUE(walk.leftDisabled.empty()) << walk.leftDisabled.front() << " takes no input after the waits";
     for (const TDialogWalk::TWait& wait : walk.waits) {
         SCOPED_TRACE(wait.where + " (" + wait.waiting.what.toStdString() + ")");
         ExpectNothingTaken(wait.waiting);

@@ -174,6 +174,27 @@ inline void TryWaitingWindow(QWidget& window, const winkit::TWindowWait& wait, T
     during.closeTaken = winkit::TWindowWait::Running(window) == &wait && wait.CloseAsked();
 }
 
+// The windows the waits held: once the last wait has ended, each must take
+// input again (two waits on one window give it back as it was before the
+// first). Fed by the started and ended hooks of a walker.
+class THeldWindows {
+public:
+    void Started(const winkit::TWindowWait& wait) {
+        if (wait.Window()) held_.emplace_back(wait.Window());
+    }
+    // After a wait ended: when none runs, the held windows that take no
+    // input are added to `leftDisabled`.
+    void Ended(std::vector<std::string>& leftDisabled) {
+        if (winkit::TWindowWait::AnyRunning()) return;
+        for (const QPointer<QWidget>& window : held_)
+            if (window && !window->isEnabled()) leftDisabled.push_back(WindowName(*window));
+        held_.clear();
+    }
+
+private:
+    std::vector<QPointer<QWidget>> held_;
+};
+
 // Tries the first wait that runs the window's events while it lives (the
 // started hook is its own for that time).
 class TWaitWalker {
@@ -189,15 +210,10 @@ public:
     int waitsStarted = 0;
 
     TWaitWalker() {
-        winkit::TWindowWait::SetEndedHook([this](QWidget*) {
-            if (winkit::TWindowWait::AnyRunning()) return;
-            for (const QPointer<QWidget>& window : held_)
-                if (window && !window->isEnabled()) during.leftDisabled.push_back(WindowName(*window));
-            held_.clear();
-        });
+        winkit::TWindowWait::SetEndedHook([this](QWidget*) { held_.Ended(during.leftDisabled); });
         winkit::TWindowWait::SetStartedHook([this](const winkit::TWindowWait& wait) {
             ++waitsStarted;
-            if (wait.Window()) held_.emplace_back(wait.Window());
+            held_.Started(wait);
             if (trying_) return;
             QPointer<QWidget> window(wait.Window());
             QMetaObject::invokeMethod(
@@ -226,7 +242,7 @@ private:
     }
 
     bool trying_ = false;
-    std::vector<QPointer<QWidget>> held_;
+    THeldWindows held_;
 };
 
 }  // namespace wait_walk

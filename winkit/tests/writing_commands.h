@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QWidgetAction>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -129,6 +130,8 @@ inline int ExpectCarriedFilesBeside(const std::string& folder) {
     const std::string in = IncludeTrailingPathDelimiter(folder);
     int carrying = 0;
     for (const std::string& name : ListFolder(in)) {
+        // A folder under it is looked at by itself (ExpectCarriedFilesUnder).
+        if (!FileExists(in + name)) continue;
         std::vector<std::string> found, missing;
         const std::string damage = ListCarriedFiles(in + name, found, missing);
         EXPECT_EQ(damage, "") << in + name;
@@ -142,6 +145,18 @@ inline int ExpectCarriedFilesBeside(const std::string& folder) {
                 << file << " is not beside it";
         }
     }
+    return carrying;
+}
+
+// The same for the folder and every folder under it: a command may write
+// a message into a folder it makes (an export's own folder). Returns how
+// many such files they hold.
+inline int ExpectCarriedFilesUnder(const std::string& root) {
+    int carrying = ExpectCarriedFilesBeside(root);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_directory()) carrying += ExpectCarriedFilesBeside(it->path().string());
     return carrying;
 }
 

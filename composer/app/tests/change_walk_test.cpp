@@ -8,7 +8,8 @@
 // changed. A control that changes
 // nothing is declared below with its reason. The same walk runs with the
 // undo folder unwritable: every change is still marked and undoable, and
-// the file's error is shown.
+// the file's error is shown. The frames of the strip, which the program
+// draws itself, are driven with a drag and with keys.
 #include "composer/app/tests/main_form_fixture.h"
 
 #include <QFontDialog>
@@ -102,6 +103,9 @@ const std::map<std::string, std::string> kControlsThatChangeNothing = {
     {"MainForm1/ShadowColorCombo", "the shadow's colour of text without a shadow is not kept"},
     {"MainForm1/HotkeyButton*", "pops up the hotkey's menu, whose commands send or set up"},
     {"BFramePropertyForm/SpeedButton1", "the background is transparent already"},
+    {"MainForm1/EFrame:drag", "selects cells of the frame's text; a frame without text shows no cells"},
+    {"MainForm1/EFrame:key*", "a key on a frame that takes no text here: the background frame, a graphic frame, "
+                              "or Delete and Return where the line holds nothing more to take"},
     {"MainForm1@2/*", "a graphic frame takes no text cells: the tool panel changes nothing there"},
 };
 

@@ -150,6 +150,23 @@ protected:
         EXPECT_EQ(form->CurrentFileName(), own);
         return own;
     }
+    // The files of the program folder that the composer's own work keeps
+    // (its settings, undo steps and log), relative to the test's root, each
+    // with its reason.
+    std::set<std::string> ProgramsOwnFiles() const {
+        static const std::map<std::string, std::string> own = {
+            {"signcomposer.ini", "the program's settings (its language, skin and tools shown)"},
+            {"SIGNCOMPOSER.LOG", "the composer's log of its work"},
+            {"NuvixSend_*", "the transfer's log of the day"},
+            {"Undo/", "the undo steps of the open message"},
+            {"signscheduler.ini", "the settings the transfer library shares (its language, its link)"},
+            {"GRAPHICMAKER.INI", "the graphic creator's settings, made for it as the composer starts it"},
+            {"graphicmaker.dat", "the graphic creator's sign size, made for it as the composer starts it"},
+        };
+        std::set<std::string> names;
+        for (const auto& [name, reason] : own) names.insert(name);
+        return names;
+    }
     QString savedCurrent;
 };
 
@@ -502,11 +519,17 @@ TEST_F(ExportFilesTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
         for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
         ExportIntoOthersRefused(out, true);
         const TFolderSnapshot outFolder(out), ownFolder(fixture.folder + "msgs/");
+        // Every folder under the test's root, but the program's own files.
+        const TTreeSnapshot tree(fixture.folder);
         action->trigger();
         QApplication::processEvents();
         fixture.fileNames.clear();
         EXPECT_TRUE(outFolder.Changed().empty()) << "written without a question: "
                                                  << ::testing::PrintToString(outFolder.Changed());
+        std::set<std::string> own = ProgramsOwnFiles();
+        if (action->objectName() == "Save1") own.insert("msgs/mine.S8B");
+        EXPECT_TRUE(tree.Changed(own).empty()) << "written without a question: "
+                                               << ::testing::PrintToString(tree.Changed(own));
         if (action->objectName() != "Save1") {
             EXPECT_TRUE(ownFolder.Changed().empty()) << "written without a question: "
                                                      << ::testing::PrintToString(ownFolder.Changed());

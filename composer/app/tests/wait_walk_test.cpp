@@ -201,8 +201,8 @@ TEST_F(WaitWalk, ASignDialogsSendWhoseLinkFreezesOrIsCutTakesNothingAndEndsInAFa
 }
 
 // Every wait that starts inside a dialog the window's commands open: each
-// command runs with the dialogs it opens walked (every button pressed, and
-// those of the dialogs they open), the sign's sends and readings answered
+// command runs with the dialogs it opens walked (every control driven and
+// every button pressed, and those of the dialogs they open), the sign's sends and readings answered
 // from a pump of the events. Each wait takes nothing, in the window that
 // waits or in the main window behind its dialog.
 TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
@@ -270,7 +270,8 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
          {"TScheduleOnOffForm: BtnRetrive", "TScheduleOnOffForm: Button1", "TScheduleRebootForm: BtnRetrive",
           "TScheduleRebootForm: Button1", "TBrightnessLimiterForm: BtnRetrive",
           "TBrightnessLimiterForm: BtnSendCommand", "TScheduleBrightnessForm: BitBtn1", "TGVAREditForm: SendBtn",
-          "TMacConfigForm: btnSend", "TNetConfigForm: Button1", "TUpdateSignForm: BtnGetSignInfo"})
+          "TMacConfigForm: btnSend", "TNetConfigForm: Button1", "TUpdateSignForm: BtnGetSignInfo",
+          "TAnimForm: PreviewBtn"})
         EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
     std::cout << "waits reached in dialogs: " << found << "\n";
 }

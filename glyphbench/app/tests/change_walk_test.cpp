@@ -5,9 +5,12 @@
 // the picture is one marked undoable step: Exit asks, one Undo gives back
 // the saved file's bytes from before, and nothing else changed. A control
 // that changes nothing is declared below with its reason, and each control
-// of a window that edits no picture must change none.
+// of a window that edits no picture must change none. The widgets the
+// program draws itself (the drawing canvas, the strip of frames) are driven
+// with a drag and with keys, and every command is run as a change too.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <map>
@@ -67,6 +70,10 @@ const std::map<std::string, std::string> kControlsThatChangeNothing = {
     {"MainForm/OpaqueCheck", "how the next stamp is put down"},
     {"MainForm/LoadMarkFileBtn", "opens a file of stamps to choose from"},
     {"TextAnimateForm/PageItems", "shows another page of the settings"},
+    {"MainForm/ImageGrid:drag", "chooses the frame under the mouse"},
+    {"MainForm/ImageGrid:key Q", "the strip of frames takes Delete alone"},
+    {"MainForm/ImageGrid:key Return", "the strip of frames takes Delete alone"},
+    {"MainForm/DrawImage:key*", "the pen draws with the mouse alone"},
     {"SwapColorForm/ComboColor1", "the first colour made the second: a colour swapped with itself"},
 };
 
@@ -157,6 +164,11 @@ protected:
         return asked;
     }
     size_t Replies() override { return w->messageCount(); }
+    // The window with the pen chosen, so that a drag on the picture draws.
+    void ShowContext(int) override {
+        if (auto* pen = w->form->findChild<QAbstractButton*>("PenToolBtn")) pen->click();
+        QApplication::processEvents();
+    }
     // The commands of the window's menus; those the font editor hides are
     // not its own.
     std::vector<std::string> Actions() override {
@@ -180,6 +192,36 @@ protected:
 TEST_P(ChangeWalk, EveryControlOfEveryWindowIsOneMarkedUndoableStep) {
     const std::vector<winkit_test::TWalkedWindow> windows = WalkEveryWindow();
     EXPECT_GT(windows.size(), 3u);
+}
+
+// Every command of the window, named or not, its dialogs cancelled: one
+// that changes the picture is one marked undoable step, one that changes
+// nothing marks nothing.
+TEST_P(ChangeWalk, EveryCommandIsOneMarkedUndoableStep) {
+    WalkEveryAction();
+}
+
+// A stroke across the picture with each drawing tool (the buttons of the
+// window's tool group, whatever they are): one that alters the picture is
+// one marked undoable step; one that alters no pixel (a stamp of nothing
+// chosen, the text tool's first click) leaves neither a step nor the mark.
+TEST_P(ChangeWalk, EveryToolsStrokeIsOneMarkedUndoableStepOrNone) {
+    QWidget* canvas = w->form->findChild<QWidget*>("DrawImage");
+    ASSERT_NE(canvas, nullptr);
+    std::vector<QAbstractButton*> tools;
+    for (QAbstractButton* b : w->form->findChildren<QAbstractButton*>())
+        if (b->group() != nullptr && b->isVisible()) tools.push_back(b);
+    ASSERT_GT(tools.size(), 5u);
+    AnswerDialogs();
+    int changed = 0;
+    for (QAbstractButton* tool : tools) {
+        const std::string what = tool->objectName().toStdString() + " and a drag";
+        changed += Check([&] {
+            tool->click();
+            winkit_test::DriveGesture(canvas, winkit_test::TGesture::Drag);
+        }, nullptr, &what) ? 1 : 0;
+    }
+    EXPECT_GT(changed, 3) << "the pen, the line, the box... draw";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ChangeWalk, ::testing::Values(TProgram::Graphic, TProgram::Font),

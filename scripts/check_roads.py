@@ -1161,7 +1161,8 @@ def Check(root, exceptions_path, compiled=None, jobs=None):
         # What the compiler sees: the same judgement.
         import road_matchers
         roads = {road.name: road for road in ROADS}
-        for source, offset, name, what in road_matchers.Places(root, compiled, sources, jobs):
+        for source, offset, name, what in road_matchers.Places(root, compiled, sources, jobs,
+                                                                   lambda text: print(text, file=sys.stderr)):
             Judge(source, offset, roads[name], what, road_matchers.MORE_OWN.get(name, ()))
     for e in exceptions:
         if not e.used and (compiled or not e.reason.startswith(COMPILER_ONLY)):

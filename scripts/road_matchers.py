@@ -83,6 +83,9 @@ def _Lets():
                      "\"last\", \"front\", \"back\", \"operator*\"))), on(" + inner + "))))"))
     lets.append(("docPart", "ignoringParenImpCasts(docPart%d)" % _DEPTH))
     lets.append(("docType", "hasUnqualifiedDesugaredType(recordType(hasDeclaration(docRecord)))"))
+    # Written to: a part, or the document itself (a pointer given another
+    # address changes no document).
+    lets.append(("docPartOrValue", "ignoringParenImpCasts(expr(anyOf(docPart%d, hasType(docType))))" % _DEPTH))
     lets.append(("docPartOrObject", "ignoringParenImpCasts(expr(anyOf(docPart%d, hasType(docType), "
                  "hasType(pointsTo(docType)), hasType(references(docType)))))" % _DEPTH))
     return lets
@@ -97,7 +100,7 @@ _MUTATORS = ("push_back", "emplace_back", "push_front", "emplace_front", "pop_ba
              "remove", "squeeze")
 _DOC_MATCHERS = [
     ("change_write", "change", "changing the document through its type",
-     "binaryOperation(isAssignmentOperator(), hasLHS(" + _DOC_PART_OR_OBJECT + "))"),
+     "binaryOperation(isAssignmentOperator(), hasLHS(docPartOrValue))"),
     ("change_step", "change", "changing the document through its type",
      "unaryOperator(hasAnyOperatorName(\"++\", \"--\"), hasUnaryOperand(" + _DOC_PART + "))"),
     ("change_method", "change", "changing the document through its type",
@@ -280,15 +283,31 @@ def Dependencies(build):
     return deps
 
 
+def TreeHeaders(root, memo):
+    """What every header of the tree holds, in one hash: the units' key when
+    ninja does not know what a unit read."""
+    h = hashlib.sha256()
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if not d.startswith(".")
+                         and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt")))
+        for name in sorted(files):
+            if name.endswith((".h", ".hpp", ".hh", ".hxx", ".inl", ".ipp", ".tcc")):
+                full = os.path.join(folder, name)
+                h.update(full.encode() + FileSha(full, memo).encode())
+    return h.hexdigest()
+
+
 def Key(query, flags, path, directory, deps, memo):
-    """The unit's cache key, or None when its dependencies are not known."""
-    if deps is None:
-        return None
+    """The unit's cache key: what it reads outside the system's folders
+    (deps, or a list holding the hash of every header of the tree)."""
     h = hashlib.sha256()
     h.update(query.encode())
     h.update("\0".join(flags).encode())
     h.update(FileSha(path, memo).encode())
     for dep in deps:
+        if dep.startswith("headers:"):
+            h.update(dep.encode())
+            continue
         full = os.path.normpath(os.path.join(directory, dep))
         if full.startswith("/usr/"):
             continue
@@ -317,9 +336,13 @@ def MakePch(header, flags, folder):
 
 def RunUnit(rel, root, directory, flags, query_file):
     """The unit's hits: [(path, line, column, id)]."""
-    result = subprocess.run(["clang-query", "-f", query_file, os.path.join(root, rel), "--"] + flags +
-                            ["-Wno-everything", "-ferror-limit=0"],
-                            cwd=directory, capture_output=True, text=True)
+    for attempt in range(3):
+        result = subprocess.run(["clang-query", "-f", query_file, os.path.join(root, rel), "--"] + flags +
+                                ["-Wno-everything", "-ferror-limit=0"],
+                                cwd=directory, capture_output=True, text=True)
+        # A crash of the tool (a busy machine's memory) is tried again.
+        if result.returncode >= 0 and "LLVM ERROR" not in result.stderr:
+            break
     hits = []
     for line in result.stdout.splitlines():
         m = BINDS.match(line)
@@ -333,6 +356,7 @@ def Hits(root, build, jobs=None, log=None):
     """Every matcher's hit in the product's units: {(path, line, column, id)}
     with path relative to the root."""
     root = os.path.realpath(root)
+    build = os.path.abspath(build)
     if shutil.which("clang-query") is None:
         raise RuntimeError("clang-query is not installed (scripts/install-deps.sh installs it)")
     folder = os.path.join(build, "road_matchers")
@@ -346,24 +370,25 @@ def Hits(root, build, jobs=None, log=None):
     memo = {}
     jobs = jobs or len(os.sched_getaffinity(0))
     plans = []
-    pch_wanted = {}
+    tree_headers = None
     for rel, argv, directory, output in units:
         flags, pch = CompilerArgs(argv)
         obj = output or next((argv[i + 1] for i in range(len(argv) - 1) if argv[i] == "-o"), None)
         deps = all_deps.get(obj) if obj else None
+        if deps is None:
+            deps = ["headers:" + (tree_headers or TreeHeaders(root, memo))]
+            tree_headers = deps[0][len("headers:"):]
         key = Key(query, flags + ([pch] if pch else []), os.path.join(root, rel), directory, deps, memo)
         plans.append((rel, directory, flags, pch, key))
-        if pch:
-            pch_wanted[(pch, tuple(flags))] = None
-    uncached = [p for p in plans if not (p[4] and os.path.exists(os.path.join(folder, p[4] + ".hits")))]
+    uncached = [p for p in plans if not os.path.exists(os.path.join(folder, p[4] + ".hits"))]
     with ThreadPoolExecutor(max_workers=jobs) as pool:
         needed = {(p[3], tuple(p[2])) for p in uncached if p[3]}
         made = dict(zip(needed, pool.map(lambda k: MakePch(k[0], list(k[1]), folder), needed)))
 
         def One(plan):
             rel, directory, flags, pch, key = plan
-            cached = os.path.join(folder, key + ".hits") if key else None
-            if cached and os.path.exists(cached):
+            cached = os.path.join(folder, key + ".hits")
+            if os.path.exists(cached):
                 with open(cached, encoding="utf-8") as f:
                     return json.load(f)
             extra = []
@@ -373,10 +398,9 @@ def Hits(root, build, jobs=None, log=None):
             hits, result = RunUnit(rel, root, directory, flags + extra, query_file)
             if result.returncode != 0 or re.search(r"\berror:", result.stderr):
                 raise RuntimeError(f"clang-query failed on {rel}:\n{result.stderr[-3000:]}")
-            if cached:
-                with open(cached + ".part", "w", encoding="utf-8") as f:
-                    json.dump(hits, f)
-                os.replace(cached + ".part", cached)
+            with open(cached + ".part", "w", encoding="utf-8") as f:
+                json.dump(hits, f)
+            os.replace(cached + ".part", cached)
             return hits
 
         found = set()

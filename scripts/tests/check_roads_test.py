@@ -929,6 +929,10 @@ void Back() { auto* b = Current()->background; b->Style = 1; }  // <-
     ("scheduler/weekday_form.cpp", """
 void Pick() { auto& d = Schedule(); d.SelectedWeekday = 2; }  // <-
 """, "change"),
+    ("composer/frames/shown_frame.cpp", """
+EFrame* shown = nullptr;
+void Show(EFrame* frame) { shown = frame; }
+""", "-change"),
     ("composer/app/main_form.cpp", """
 struct TMainForm1 { void Change(); };
 void TMainForm1::Change() { auto& fr = *Current(); fr.speed = 3; fr.items.clear(); }

@@ -33,7 +33,12 @@ Method; a class's name names none of its methods); or it is a place that
 goes around its road, and fails the check. An exception that matches
 nothing fails it too, so that the file lists only what still stands.
 
-Usage: check_roads.py [--root DIR] [--exceptions FILE]
+With --compiled BUILD, the compiler's matchers (road_matchers.py, clang-query
+over the build's compile_commands.json) add what the patterns cannot see,
+judged the same way; an exception whose reason begins "(compiler)" covers
+what only they see.
+
+Usage: check_roads.py [--root DIR] [--exceptions FILE] [--compiled BUILD] [--jobs N]
 Ends with 0 when every use is on its road or excepted, 1 otherwise.
 """
 import argparse

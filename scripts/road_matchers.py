@@ -408,6 +408,11 @@ def Hits(root, build, jobs=None, log=None):
             for path, line, column, ident in hits:
                 if path.startswith(root + os.sep):
                     found.add((os.path.relpath(path, root).replace(os.sep, "/"), line, column, ident))
+    # The results of units as they no longer are go.
+    kept = {p[4] + ".hits" for p in plans}
+    for name in os.listdir(folder):
+        if name.endswith(".hits") and name not in kept:
+            os.remove(os.path.join(folder, name))
     if log:
         log(f"road matchers: {len(plans)} units, {len(uncached)} parsed")
     return found

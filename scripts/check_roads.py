@@ -33,7 +33,12 @@ Method; a class's name names none of its methods); or it is a place that
 goes around its road, and fails the check. An exception that matches
 nothing fails it too, so that the file lists only what still stands.
 
-Usage: check_roads.py [--root DIR] [--exceptions FILE]
+With --compiled BUILD, the compiler's matchers (road_matchers.py, clang-query
+over the build's compile_commands.json) add what the patterns cannot see,
+judged the same way; an exception whose reason begins "(compiler)" covers
+what only they see.
+
+Usage: check_roads.py [--root DIR] [--exceptions FILE] [--compiled BUILD] [--jobs N]
 Ends with 0 when every use is on its road or excepted, 1 otherwise.
 """
 import argparse
@@ -1178,6 +1183,11 @@ def SessionFieldsOutsideStruct(sources, structs):
     return found
 
 
+# An exception's reason that begins so covers a use only the compiler stage
+# (--compiled) sees: a run without it does not ask it to match.
+COMPILER_ONLY = "(compiler)"
+
+
 class Exception_:
     def __init__(self, number, path, pattern, road, reason):
         self.number = number
@@ -1223,7 +1233,8 @@ def ReadExceptions(path):
     return exceptions, errors
 
 
-def Check(root, exceptions_path):
+def Check(root, exceptions_path, compiled=None, jobs=None):
+    """compiled, a build folder, adds the compiler's hits (road_matchers)."""
     sources = [Source(root, path) for path in ProductFiles(root)]
     structs = SessionStructs(sources)
     session = SessionPrimitives(SessionFields(sources)) + SessionStructPrimitives(sources, structs)
@@ -1239,8 +1250,37 @@ def Check(root, exceptions_path):
     tree["named boxes"] = NamedBoxes(tree)
     exceptions, errors = ReadExceptions(exceptions_path)
     hits = []
+    seen = set()
+
+    def Judge(source, offset, road, what, own=()):
+        """Names the use at offset unless it stands on its road or is excepted."""
+        line = source.Line(offset)
+        if (source.path, line, road.name) in seen:
+            return
+        function = FunctionAt(source.functions, offset)
+        if Owns(road, source.path, function) or any(
+                fnmatch.fnmatch(source.path, glob) and (names is None or NameMatches(function, names))
+                for glob, names in own):
+            return
+        if road.calls and road_calls[road.name].OnRoad(source, offset):
+            return
+        # A session field's first value (a member's initialiser or a
+        # constructor) is no reset.
+        if road.name == "session" and (function is None or IsConstructor(function[2])):
+            return
+        # A wait made before it in a block that encloses it, in the same
+        # function, is held for as long as it runs.
+        if road.guard and function and HoldsWait(source, function, offset, road.guard, wait_makers):
+            return
+        seen.add((source.path, line, road.name))
+        covered = [e for e in exceptions if e.Covers(source, offset, road.name, function)]
+        for e in covered:
+            e.used = True
+        if not covered:
+            hits.append((source.path, line, f"{source.path}:{line}: {what} outside its road: take the "
+                                            f"{road.name} road ({road.take})"))
+
     for source in sources:
-        seen = set()
         for road in ROADS:
             if not InArea(road, source.path):
                 continue
@@ -1251,29 +1291,14 @@ def Check(root, exceptions_path):
                 if where and not fnmatch.fnmatch(source.path, where):
                     continue
                 for offset in source.Matches(regex, unless):
-                    line = source.Line(offset)
-                    if (line, road.name) in seen:
-                        continue
-                    function = FunctionAt(source.functions, offset)
-                    if Owns(road, source.path, function):
-                        continue
-                    if road.calls and road_calls[road.name].OnRoad(source, offset):
-                        continue
-                    # A session field's first value (a member's initialiser
-                    # or a constructor) is no reset.
-                    if road.name == "session" and (function is None or IsConstructor(function[2])):
-                        continue
-                    # A wait made before it in a block that encloses it, in
-                    # the same function, is held for as long as it runs.
-                    if road.guard and function and HoldsWait(source, function, offset, road.guard, wait_makers):
-                        continue
-                    seen.add((line, road.name))
-                    covered = [e for e in exceptions if e.Covers(source, offset, road.name, function)]
-                    for e in covered:
-                        e.used = True
-                    if not covered:
-                        hits.append((source.path, line, f"{source.path}:{line}: {what} outside its road: take the "
-                                                        f"{road.name} road ({road.take})"))
+                    Judge(source, offset, road, what)
+    if compiled:
+        # What the compiler sees: the same judgement.
+        import road_matchers
+        roads = {road.name: road for road in ROADS}
+        for source, offset, name, what in road_matchers.Places(root, compiled, sources, jobs,
+                                                                   lambda text: print(text, file=sys.stderr)):
+            Judge(source, offset, roads[name], what, road_matchers.MORE_OWN.get(name, ()))
     for source, offset, field in SessionFieldsOutsideStruct(sources, structs):
         covered = [e for e in exceptions if e.Covers(source, offset, "session", None)]
         for e in covered:
@@ -1284,7 +1309,7 @@ def Check(root, exceptions_path):
                                             f"struct outside its road: take the session road (a field of the "
                                             f"struct that EndSession resets whole)"))
     for e in exceptions:
-        if not e.used:
+        if not e.used and (compiled or not e.reason.startswith(COMPILER_ONLY)):
             pattern = ":" + e.pattern if e.pattern else ""
             errors.append(f"{exceptions_path}:{e.number}: the exception {e.path}{pattern} ({e.road}) matches "
                           f"nothing: strike it")
@@ -1296,9 +1321,12 @@ def main():
     parser = argparse.ArgumentParser(description="Every use of a road's primitive stands on its road.")
     parser.add_argument("--root", default=os.path.dirname(here))
     parser.add_argument("--exceptions", default=None, help="default: scripts/road_exceptions.txt of the root")
+    parser.add_argument("--compiled", default=None, metavar="BUILD",
+                        help="also run the compiler's matchers (road_matchers.py) over this build's units")
+    parser.add_argument("--jobs", type=int, default=None, help="clang-query processes at a time (default: cores)")
     args = parser.parse_args()
     exceptions = args.exceptions or os.path.join(args.root, "scripts", "road_exceptions.txt")
-    hits, errors = Check(args.root, exceptions)
+    hits, errors = Check(args.root, exceptions, args.compiled, args.jobs)
     for line in hits + errors:
         print(line)
     if hits or errors:

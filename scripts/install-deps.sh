@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache python3
-  clang libclang-rt-14-dev lld
+  clang clang-tools libclang-rt-14-dev lld
   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev qt6-translations-l10n libgl-dev
   zlib1g-dev libdeflate-dev libsqlite3-dev libjpeg-dev libpng-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavdevice-dev

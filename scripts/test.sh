@@ -67,8 +67,12 @@ python3 scripts/check_translations.py
 # No way around a road: every nested wait, write, box, mark of a document,
 # name from outside, list of a message's files, end of a session, access
 # comparison and INI reading stands on its road or in
-# scripts/road_exceptions.txt with its reason.
-python3 scripts/check_roads.py
+# scripts/road_exceptions.txt with its reason. The compiler's matchers
+# (scripts/road_matchers.py, clang-query over the build's
+# compile_commands.json) see what the text's patterns cannot: a dialog's
+# exec on any subclass, a file opened for writing, a document's field
+# written through any name, a wait by its class.
+python3 scripts/check_roads.py --compiled "$build"
 step_done "reachability, translation and road checks"
 
 export QT_QPA_PLATFORM=offscreen

@@ -9,6 +9,7 @@ gives no reason, is named.
 Usage: check_roads_test.py
 Ends with 0 when the check sees every case right, 1 when not.
 """
+import json
 import os
 import re
 import subprocess
@@ -864,9 +865,214 @@ GONE = "scheduler/forms/gone.cpp write the file is gone: this line matches nothi
 UNREASONED = "scheduler/forms/ask.cpp:Ask box"
 
 
-def Run(root, exceptions):
-    return subprocess.run([sys.executable, CHECK, "--root", root, "--exceptions", exceptions],
+def Run(root, exceptions, *more):
+    return subprocess.run([sys.executable, CHECK, "--root", root, "--exceptions", exceptions, *more],
                           capture_output=True, text=True)
+
+
+# The compiler's stage (--compiled): classes and types the fixtures use, as
+# the product's headers declare them; not product code itself (tests/).
+STUBS = """\
+#pragma once
+// The standard library's few names the cases use, declared as the library
+// does (the matchers know them by their qualified names).
+struct FILE;
+extern "C" FILE* fopen(const char* name, const char* mode);
+namespace std {
+extern "C" void* memset(void* to, int c, unsigned long n);
+template <class T> void swap(T& a, T& b);
+template <class T> struct vector { void push_back(const T& v); void clear(); };
+template <class C> struct basic_ofstream { explicit basic_ofstream(const char* name); };
+using ofstream = basic_ofstream<char>;
+template <class T> struct future { T get(); void wait() const; };
+}
+std::future<int> Started();
+struct QObject {};
+struct QWidget : QObject {};
+struct QDialog : QWidget { int exec(); void open(); void setModal(bool); };
+struct QMessageBox : QDialog {};
+struct QColorDialog : QDialog { static int getColor(); };
+struct QFontDialog : QDialog { static int getFont(bool* ok); };
+struct QProgressDialog : QDialog {};
+struct QIODevice : QObject {
+    enum OpenModeFlag { ReadOnly = 1, WriteOnly = 2, ReadWrite = 3, Append = 4, Text = 16 };
+    bool open(int mode);
+};
+struct QFileDevice : QIODevice {};
+struct QFile : QFileDevice { explicit QFile(const char* name); };
+struct QSaveFile : QFileDevice { explicit QSaveFile(const char* name); };
+struct QEventLoop : QObject { int exec(); };
+struct QCoreApplication : QObject { static void processEvents(); static void sendPostedEvents(); };
+struct QThread : QObject { bool wait(int ms); };
+namespace winkit { struct TWindowWait { explicit TWindowWait(QWidget* w); }; }
+struct BFrameData { int Style = 0; };
+class EFrame {
+public:
+    int speed = 0;
+    std::vector<int> items;
+    BFrameData* background = nullptr;
+    void SetStyle(int style);
+};
+class ScheduleDocument { public: int SelectedWeekday = 1; };
+EFrame* Current();
+ScheduleDocument& Schedule();
+QThread* Worker();
+QDialog* MakeDialog();
+struct TPicker : QColorDialog {};
+struct TFontPicker : QFontDialog {};
+struct TBar : QProgressDialog {};
+struct TAtomicFile : QSaveFile { using QSaveFile::QSaveFile; };
+using TLogStream = std::ofstream;
+struct TLoop : QEventLoop {};
+constexpr int kWriteMode = QIODevice::WriteOnly;
+"""
+
+# (file, code, road the marked line must be named with, or the road no line
+# of the file may be named with (on its road: "-road")). Each primitive is
+# reached where the text's patterns do not see it: through a subclass, an
+# alias, auto, a constant.
+COMPILED_CASES = [
+    # box: a dialog's exec on a subclass, a chooser's static through one, a
+    # progress dialog opened (modal)
+    ("composer/app/pick_form.cpp", """
+int Pick() { auto* d = MakeDialog(); return d->exec(); }  // <-
+""", "box"),
+    ("composer/app/pick_colour.cpp", """
+int Pick() { return TPicker::getColor(); }  // <-
+""", "box"),
+    ("composer/app/pick_font.cpp", """
+int Pick(bool* ok) { return TFontPicker::getFont(ok); }  // <-
+""", "box"),
+    ("composer/app/busy_bar.cpp", """
+void Show(TBar& bar) { bar.open(); }  // <-
+""", "box"),
+    ("winkit/modal_run.cpp", """
+int RunModal(QDialog& dialog) { return dialog.exec(); }
+""", "-box"),
+    # write: a mode in a constant, a QSaveFile's subclass, a stream's alias,
+    # fopen appending
+    ("transfer/save_log.cpp", """
+bool Save(QFile& f) { return f.open(kWriteMode); }  // <-
+""", "write"),
+    ("transfer/read_log.cpp", """
+bool Read(QFile& f) { return f.open(QIODevice::ReadOnly | QIODevice::Text); }
+""", "-write"),
+    ("transfer/atomic_log.cpp", """
+void Save(const char* p) { TAtomicFile f(p); }  // <-
+""", "write"),
+    ("transfer/stream_log.cpp", """
+void Save(const char* p) { TLogStream out(p); }  // <-
+""", "write"),
+    ("transfer/append_log.cpp", """
+#define LOG_MODE "a"
+FILE* Open(const char* p) { return fopen(p, LOG_MODE); }  // <-
+""", "write"),
+    ("base/file_util.cpp", """
+bool Save(QFile& f) { return f.open(kWriteMode); }
+void Keep(const char* p) { TAtomicFile f(p); TLogStream out(p); }
+""", "-write"),
+    # change: through auto, a reference, a pointer of a pointer
+    ("composer/frames/speed_form.cpp", """
+void Speed() { auto& fr = *Current(); fr.speed = 3; }  // <-
+""", "change"),
+    ("composer/frames/step_form.cpp", """
+void Step() { auto* fr = Current(); ++fr->speed; }  // <-
+""", "change"),
+    ("composer/frames/items_form.cpp", """
+void Add() { auto* fr = Current(); fr->items.push_back(1); }  // <-
+""", "change"),
+    ("composer/frames/style_form.cpp", """
+void Style() { auto* fr = Current(); fr->SetStyle(2); }  // <-
+""", "change"),
+    ("graphicmaker/app/swap_form.cpp", """
+void Swap(std::vector<int>& other) { auto* fr = Current(); std::swap(fr->items, other); }  // <-
+""", "change"),
+    ("glyphbench/app/bytes_form.cpp", """
+void Clear() { auto* fr = Current(); std::memset(&fr->speed, 0, sizeof(int)); }  // <-
+""", "change"),
+    ("composer/frames/back_form.cpp", """
+void Back() { auto* b = Current()->background; b->Style = 1; }  // <-
+""", "change"),
+    ("scheduler/weekday_form.cpp", """
+void Pick() { auto& d = Schedule(); d.SelectedWeekday = 2; }  // <-
+""", "change"),
+    ("composer/frames/shown_frame.cpp", """
+EFrame* shown = nullptr;
+void Show(EFrame* frame) { shown = frame; }
+""", "-change"),
+    ("composer/app/main_form.cpp", """
+struct TMainForm1 { void Change(); };
+void TMainForm1::Change() { auto& fr = *Current(); fr.speed = 3; fr.items.clear(); }
+int Speed() { auto& fr = *Current(); return fr.speed + (fr.speed == 3); }
+""", "-change"),
+    # wait: a loop's exec through a subclass, a thread's wait with a time,
+    # a future's get
+    ("transfer/spin.cpp", """
+void Spin(TLoop& l) { l.exec(); }  // <-
+""", "wait"),
+    ("transfer/thread_wait.cpp", """
+void Stop() { Worker()->wait(100); }  // <-
+""", "wait"),
+    ("transfer/future_get.cpp", """
+int Get() { auto f = Started(); return f.get(); }  // <-
+""", "wait"),
+    ("composer/app/held_wait.cpp", """
+void Stop(QWidget* w) { winkit::TWindowWait wait(w); Worker()->wait(100); }
+""", "-wait"),
+    # covered by an exception only the compiler's stage uses
+    ("transfer/bounded_wait.cpp", """
+void Drain() { Worker()->wait(100); }
+""", "-wait"),
+]
+COMPILED_EXCEPTION = "transfer/bounded_wait.cpp:Drain wait (compiler) the worker ends by itself within its bound"
+
+
+def CompiledRows():
+    """The compiler's stage names each primitive off its road and none on it."""
+    failures = []
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, "tests"))
+        with open(os.path.join(root, "tests", "stubs.h"), "w", encoding="utf-8") as f:
+            f.write(STUBS)
+        expected = {}
+        entries = []
+        for path, code, road in COMPILED_CASES:
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            text = '#include "tests/stubs.h"\n' + code.lstrip("\n")
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+            marked = [n for n, line in enumerate(text.split("\n"), 1) if line.rstrip().endswith("// <-")]
+            expected[path] = (road, marked)
+            entries.append({"directory": root, "file": path,
+                            "command": f"clang++ -std=c++17 -I{root} -Wall -Werror -c {path} -o {path}.o"})
+        build = os.path.join(root, "build")
+        os.makedirs(build)
+        with open(os.path.join(build, "compile_commands.json"), "w", encoding="utf-8") as f:
+            json.dump(entries, f)
+        exceptions = os.path.join(root, "exceptions.txt")
+        with open(exceptions, "w", encoding="utf-8") as f:
+            f.write(COMPILED_EXCEPTION + "\n")
+        result = Run(root, exceptions, "--compiled", build)
+        # The text's run leaves the compiler's exception alone; the
+        # compiler's run uses it.
+        for run in (Run(root, exceptions), result):
+            if "matches nothing" in run.stdout:
+                failures.append("the compiler's exception is named as matching nothing: " + run.stdout)
+        named = set()
+        for line in result.stdout.splitlines():
+            m = re.match(r"(.+?):(\d+): .+ outside its road: take the (.+?) road \(", line)
+            if m:
+                named.add((m.group(1), int(m.group(2)), m.group(3)))
+        if "clang-query failed" in result.stderr or "Traceback" in result.stderr:
+            failures.append("the compiler's stage failed: " + result.stderr[-2000:])
+        for path, (road, marked) in sorted(expected.items()):
+            if road.startswith("-"):
+                wrong = sorted(line for p, line, r in named if p == path and r == road[1:])
+                if wrong:
+                    failures.append(f"{path}:{wrong[0]}: named with the {road[1:]} road, but is on it")
+            elif (path, marked[0], road) not in named:
+                failures.append(f"{path}:{marked[0]}: the compiler's stage does not name it with the {road} road")
+    return failures
 
 
 def main():
@@ -921,6 +1127,7 @@ def main():
         clean = Run(root, exceptions)
         if clean.returncode != 0:
             failures.append(f"a tree of allowed uses fails (exit {clean.returncode}): {clean.stdout}")
+    failures += CompiledRows()
     for failure in failures:
         print(failure)
     return 1 if failures else 0

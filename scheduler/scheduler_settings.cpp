@@ -35,7 +35,8 @@ void DeleteFilesInFolder(const std::string& folder) {
     if (folder.empty() || !DirectoryExists(folder)) return;
     for (const std::string& name : ListFolder(folder)) {
         const std::string path = IncludeTrailingPathDelimiter(folder) + name;
-        if (FileExists(path)) DeleteFile(path);
+        // A file that stays is only clutter of the folder emptied.
+        if (FileExists(path)) static_cast<void>(DeleteFile(path));
     }
 }
 

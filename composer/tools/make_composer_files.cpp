@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string folder = IncludeTrailingPathDelimiter(argv[argc - 1]);
-        ForceDirectories(folder);
+        // A folder that could not be made fails the write below, which says so.
+        static_cast<void>(ForceDirectories(folder));
         if (signSetup && FileExists(folder + "SIGNCOMPOSER.DAT")) {
             TSignGeometry geometry;
             std::vector<TSignSize> sizes;

@@ -9,4 +9,4 @@
 // timeoutMs in all. Sockets are written with send() and MSG_NOSIGNAL so that
 // a closed peer gives an error instead of a signal. Returns the number of
 // bytes written: fewer on time-out or error, 0 for a closed descriptor.
-size_t WriteWithDeadline(int fd, const void* data, size_t count, uint32_t timeoutMs, bool socket);
+[[nodiscard]] size_t WriteWithDeadline(int fd, const void* data, size_t count, uint32_t timeoutMs, bool socket);

@@ -421,7 +421,8 @@ void WriteFileThroughWithMode(const TFilePlace& place,
         if (::rename(temporary.c_str(), place.target.c_str()) != 0)
             throw EWriteError(NamedMessage(kCannotWriteText, "\"" + shown + "\": " + std::strerror(errno)));
     } catch (...) {
-        ::unlink(temporary.c_str());
+        // The write's own failure is rethrown; a temporary left behind is only clutter.
+        static_cast<void>(::unlink(temporary.c_str()));
         throw;
     }
 }

@@ -61,7 +61,8 @@ void MakePrivate(const std::string& fileName) {
 void TRegistryStore::WriteString(const std::string& keyPath, const std::string& name, const std::string& value) {
     std::string folder = ExtractFilePath(fileName_);
     if (!folder.empty() && !DirectoryExists(folder)) {
-        ForceDirectories(folder);
+        // A folder that could not be made fails the write below, which says so.
+        static_cast<void>(ForceDirectories(folder));
         ::chmod(folder.c_str(), 0700);
     }
     MakePrivate(fileName_);

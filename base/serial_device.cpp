@@ -119,7 +119,7 @@ TSerialSetup SetSerialLine(int fd, const TSerialLine& line) {
         ::cfsetospeed(&t, speed);
     }
     if (::tcsetattr(fd, TCSANOW, &t) != 0) return TSerialSetup::Refused;
-    if (speed == B0 && line.baud > 0) SetCustomBaudRate(fd, line.baud);
+    if (speed == B0 && line.baud > 0 && !SetCustomBaudRate(fd, line.baud)) return TSerialSetup::Refused;
     return TSerialSetup::Done;
 }
 

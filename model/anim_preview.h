@@ -44,7 +44,7 @@ public:
 
     // Attaches an animation (an external one is read from its "zani" file)
     // and builds the step players; 0, or -1 when no animation could be had.
-    int SetAnimation(const ANIMA* animation);
+    [[nodiscard]] int SetAnimation(const ANIMA* animation);
     // Reads a "zani" or "FILE" file into the own animation and container;
     // the own animation, or nullptr after showing the error to the operator.
     ANIMA* LoadAnimationFile(const std::string& path);

@@ -90,7 +90,8 @@ void EFrame::LoadFromStream(TStream& stream, TBackLogoList* backLogos) {
         items->Clear();
         items->LoadFromStream(stream);
         background.reset();
-        MakeGraphicFrame();
+        // A frame read as graphic is of that kind already: it cannot be refused.
+        static_cast<void>(MakeGraphicFrame());
     } else if (type == kFrameBackground) {
         MakeBackgroundFrame(false);
         background->LoadFromStream(stream);

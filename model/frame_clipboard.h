@@ -86,7 +86,7 @@ void WriteFrameClipboard(TStream& out, const std::vector<const EFrame*>& frames,
 std::vector<TPastedFrame> ReadFrameClipboard(TStream& in, EMessageDocument& doc, int32_t width, int32_t lines);
 // Enters a pasted frame's animation into the list and writes its slot into
 // the frame's sign code; false (the frame unchanged) when the list is full.
-bool EnterPastedAnimation(TPastedFrame& pasted, EAnimList& list);
+[[nodiscard]] bool EnterPastedAnimation(TPastedFrame& pasted, EAnimList& list);
 
 // The animation slot that byte 1 of an animation frame's sign code names;
 // -1 when the code holds none.

@@ -191,7 +191,8 @@ std::vector<uint8_t> BuildMessageImage(const TLinkSettings& link) {
     // The pictures of picture items travel in the message: a picture file
     // moved or gone later still shows from there.
     const std::vector<std::string> pictures = PictureItemFiles(doc);
-    for (const std::string& picture : pictures) doc.container.Carry(picture);
+    // A picture gone from the disk keeps the copy carried before, or none: the item still names its file.
+    for (const std::string& picture : pictures) static_cast<void>(doc.container.Carry(picture));
     int64_t c = raw.Position();
     WriteTrimmedContainer(raw, doc.container, doc.logos, doc.animations, pictures);
     raw.WriteU32(static_cast<uint32_t>(c));

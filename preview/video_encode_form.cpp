@@ -32,7 +32,9 @@ TVideoEncodeForm::TVideoEncodeForm(QWidget* parent) : QDialog(parent) {
     setObjectName("VideoEncodeForm");
     setWindowTitle(tr("Encode Video"));
     outputFolder = ProgramData().ProgramFolder + "Convert/";
-    ForceDirectories(outputFolder);  // an existing folder or a failure is not reported
+    // An existing folder, or one that could not be made, is not reported here:
+    // a conversion into it fails and says so.
+    static_cast<void>(ForceDirectories(outputFolder));
 
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
@@ -280,7 +282,8 @@ int32_t TVideoEncodeForm::ConvertToCxt(const std::string& picture, int32_t width
         return -1;
     }
     if (WritePictureCxt(sourcePath, made, width, height) != 0) {
-        DeleteFile(made);
+        // The conversion's failure is returned; a file that stays is only clutter.
+        static_cast<void>(DeleteFile(made));
         return -1;
     }
     const std::string placed = PlaceNewOutput(made, outputFolder, TEncodeFormat::Cxt, sourcePath);

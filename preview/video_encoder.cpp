@@ -115,18 +115,21 @@ std::string PlaceNewOutput(const std::string& temporary, const std::string& fold
         if (existing.empty()) {
             // link() never replaces: a file that came meanwhile is kept.
             if (::link(temporary.c_str(), path.c_str()) == 0) {
-                ::unlink(temporary.c_str());
+                // The result is linked in place; a temporary left behind is only clutter.
+                static_cast<void>(::unlink(temporary.c_str()));
                 return path;
             }
             if (errno != EEXIST) break;
             continue;
         }
         if (FileExists(existing) && ReadWholeFile(existing) == made) {
-            ::unlink(temporary.c_str());
+            // The same file is already there; a temporary left behind is only clutter.
+            static_cast<void>(::unlink(temporary.c_str()));
             return existing;
         }
     }
-    ::unlink(temporary.c_str());
+    // Nothing was made; a temporary left behind is only clutter.
+    static_cast<void>(::unlink(temporary.c_str()));
     return std::string();
 }
 
@@ -241,7 +244,8 @@ int32_t TEncoderRun::EncodeKrm(TEncodeFilter filter, int32_t width, int32_t heig
             return -1;
         }
         if (UnscrambleCopy(source, restored) != 0) {
-            ::unlink(restored.c_str());
+            // The copy's failure is returned; a temporary left behind is only clutter.
+            static_cast<void>(::unlink(restored.c_str()));
             return -2;
         }
     }
@@ -255,12 +259,14 @@ int32_t TEncoderRun::EncodeKrm(TEncodeFilter filter, int32_t width, int32_t heig
                 ScrambleInPlace(plain) == 0 && ::rename(plain.c_str(), temporary.c_str()) == 0)
                 made = 0;
             else
-                ::unlink(plain.c_str());
+                // The encoding's failure is returned; a temporary left behind is only clutter.
+                static_cast<void>(::unlink(plain.c_str()));
         } catch (const std::exception&) {
         }
         return made;
     });
-    if (!restored.empty()) ::unlink(restored.c_str());
+    // A temporary copy of the source; one left behind is only clutter.
+    if (!restored.empty()) static_cast<void>(::unlink(restored.c_str()));
     return result;
 }
 

@@ -109,7 +109,8 @@ std::unique_ptr<TDataTransfer> ConnectFromIni(TLibraryUi& ui, TCommLog& commLog)
     if (!t) return nullptr;
     // The library tells the sign whether to acknowledge data on LAN.
     t->KeepLanAckSetting = true;
-    commLog.Open(LibraryFolder);
+    // The communication log is a help only: the send goes on without it.
+    static_cast<void>(commLog.Open(LibraryFolder));
     AttachTransferLogs(*t, commLog);
     t->SetUi(&ui);
     ui.ShowConnectInfo(" Waiting to connect... ", t.get());

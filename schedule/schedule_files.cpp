@@ -91,7 +91,8 @@ ArchivedData ReadArchivedData(TStream& s) {
 std::string StoreArchivedData(const ArchivedData& file, const std::string& folder) {
     if (file.name.empty()) return "";
     if (folder.empty()) throw EWriteError("No archive folder is set for the files of the schedule archive");
-    ForceDirectories(folder);
+    // A folder that could not be made fails the write below, which says so.
+    static_cast<void>(ForceDirectories(folder));
     std::string target = IncludeTrailingPathDelimiter(folder) + file.name;
     WriteFileAtomic(target, file.data.data(), file.data.size());
     return target;
@@ -516,7 +517,8 @@ void ScheduleDocument::MoveArchivedNamesTo(const std::string& folder) {
 
 void ScheduleDocument::RemoveArchivedFiles() {
     for (const std::string& path : archivedFiles_)
-        if (FileExists(path)) DeleteFile(path);
+        // Unpacked copies: one that stays is only clutter, never a file of the operator's.
+        if (FileExists(path)) static_cast<void>(DeleteFile(path));
     archivedFiles_.clear();
 }
 
@@ -538,7 +540,8 @@ void ScheduleDocument::CarryArchivedFiles(ScheduleList& entries, const std::stri
             copies.push_back(copy);
         }
     } catch (...) {
-        for (const std::string& copy : copies) DeleteFile(copy);
+        // The copy's failure is rethrown; a copy that stays is only clutter.
+        for (const std::string& copy : copies) static_cast<void>(DeleteFile(copy));
         throw;
     }
     RenameFiles(entries, NamesIn(ArchiveFolder, used, folder));
@@ -575,7 +578,8 @@ std::string ScheduleDocument::AdoptCarriedNames(ScheduleList& entries) const {
 
 void ScheduleDocument::RemoveCarriedFiles() {
     for (const std::string& path : carriedFiles_)
-        if (FileExists(path)) DeleteFile(path);
+        // Unpacked copies: one that stays is only clutter, never a file of the operator's.
+        if (FileExists(path)) static_cast<void>(DeleteFile(path));
     carriedFiles_.clear();
 }
 

@@ -43,7 +43,8 @@ void RemoveFolder(const std::string& folder) {
         if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RemoveFolder(path);
     }
     DeleteFilesInFolder(folder);
-    ::rmdir(folder.c_str());
+    // A folder that still holds something stays: nothing in it is lost.
+    static_cast<void>(::rmdir(folder.c_str()));
 }
 
 bool SameFolder(int fd, const std::string& path) {

@@ -252,6 +252,101 @@ def NamedBoxes(tree):
     return primitives
 
 
+# A failure box: the core's message with the error icon, or a program's
+# helper that shows one.
+FAILURE_BOX = re.compile(r"\bReportMessage\s*\([^;]*TReportIcon\s*::\s*Error\b|"
+                         r"\b(ShowError|ShowFileError|ShowFontError)\s*\(|"
+                         r"\b(MyShowMessage|ShowMessage)\s*\([^;]*(\"ERROR\"|\bsError\b)")
+# Who is called by no one that could stop: a window's handlers (a menu
+# command, a button, an event), and the helpers whose whole work is to tell
+# (show, tell, note, refuse) or to guard a command; a command's body run on
+# the change road (Animation1ClickOnRoad) is its handler's.
+TOLD_TO_NO_CALLER = re.compile(r"(Click|Clicked|Change|Changed|Event|Timer|KeyDown|KeyPress|KeyUp|DblClick|Show|"
+                               r"Close|Activate|DropFiles|MouseDown|MouseUp|Select|Exit|Enter|Execute|Paint|Resize|"
+                               r"Create|Destroy|Drop|Triggered|Edited|Finished|Accepted|OnRoad)$|"
+                               r"^(Show|Tell|Note|Refuse|Report|Guarded|Shielded|main$)")
+
+
+def OwnBody(source, function, text):
+    """A function's text (of the file's text given) without the lambdas and
+    local functions in it."""
+    start, end = function[0], function[1]
+    body = text[start:end + 1]
+    for f in source.functions:
+        if start < f[0] and f[1] <= end:
+            body = body[:f[0] - start] + " " * (f[1] - f[0] + 1) + body[f[1] - start + 1:]
+    return body
+
+
+def BoxOnlyFailures(source):
+    """A function that shows a failure box and returns nothing: its caller
+    goes on as if all were well. It returns the failure (and its caller
+    stops), unless no caller could stop (a handler, a helper that tells)."""
+    names = []
+    for function in source.functions:
+        name = function[2]
+        if not name or name.endswith("lambda") or TOLD_TO_NO_CALLER.search(name.split("::")[-1]):
+            continue
+        # With its literals: a box's caption tells an error too.
+        body = OwnBody(source, function, source.code)
+        head = body[:body.find("(")]
+        if re.search(r"\bvoid\s+(\w+\s*::\s*)*\w+\s*$", head) and FAILURE_BOX.search(body[body.find("{"):]):
+            names.append(r"\s*::\s*".join(re.escape(part) for part in name.split("::")))
+    if not names:
+        return []
+    return [("a failure told only by a box (a function that shows it and returns nothing)",
+             re.compile(r"\bvoid\s+(" + "|".join(sorted(set(names))) + r")\s*\("),
+             re.compile(r"\)\s*(const\s*)?(override\s*)?;\s*$"), None)]
+
+
+def ThrownWriters(sources):
+    """The classes whose SaveToFile or UpdateFile returns nothing: they throw
+    their failure, so a call of theirs alone drops none."""
+    classes = set()
+    for source in sources:
+        for start, end, name, body in source.functions:
+            if name and name.split("::")[-1] in ("SaveToFile", "UpdateFile") and \
+                    re.search(r"\bvoid\s+(\w+\s*::\s*)*(SaveToFile|UpdateFile)\s*\(", body[:body.find("{")]):
+                classes.add(ClassOf(name))
+    return classes - {None}
+
+
+# A statement that is a call alone: at a line's start, after a block's
+# brace, a statement's end, an else or a condition's parenthesis.
+_ALONE_START = r"(?:^|[;{}]|\belse\b|\bdo\b|\))\s*"
+_ALONE_END = r"\s*\([^;]*\)\s*;"
+_CHAIN = r"(?:(?:\w+|\w+\s*\([^()]*\))\s*(?:\.|->)\s*)*"
+
+
+def DroppedResults(source, tree):
+    """A call whose result says whether it worked, alone as a statement: a
+    program starter, a file written to a path (where its class returns the
+    result rather than throwing), a remove or a rename of the C library, of
+    std::filesystem (without an error_code), of QFile or QDir."""
+    # The objects whose SaveToFile or UpdateFile throws, and a bare call in
+    # a member of such a class, drop nothing.
+    thrown = ObjectsOf(source, tuple(sorted(tree["thrown writers"]))) if tree["thrown writers"] else set()
+    in_thrown = any(ClassOf(f[2]) in tree["thrown writers"] for f in source.functions if f[2])
+    not_thrown = r"(?!(?:" + "|".join(sorted(thrown)) + r")\s*(?:\.|->))" if thrown else ""
+    calls = [not_thrown + _CHAIN + r"(?<=[.>])\s*(?:SaveToFile|UpdateFile)" + _ALONE_END,
+             r"(?:\w+\s*::\s*)*\w*ProgramStarter\s*\(\s*\)" + _ALONE_END,
+             r"(?:\w+\s*::\s*)*(?:\w*StartProgram\w*|startDetached)" + _ALONE_END,
+             r"(?:QFile|QDir)\s*::\s*(?:remove|rename|removeRecursively|rmdir)" + _ALONE_END,
+             r"(?:QFile|QDir)\s*\([^;]*?\)\s*\.\s*(?:remove|rename|removeRecursively|rmdir|rmpath)" + _ALONE_END,
+             r"(?:::\s*|std\s*::\s*)?(?:remove|unlink|rename|rmdir)" + _ALONE_END,
+             r"(?:std\s*::\s*)?(?:filesystem|fs)\s*::\s*(?:remove|remove_all)\s*\([^,;]*\)\s*;"]
+    if not in_thrown:
+        calls.append(r"(?:SaveToFile|UpdateFile)" + _ALONE_END)
+    # Through the file's objects of a file type (file.remove(), dir->rename(a, b)).
+    objects = ObjectsOf(source, ("QFile", "QDir", "QTemporaryFile", "QSaveFile"))
+    if objects:
+        calls.append(r"(?:" + "|".join(sorted(objects)) + r")\s*(?:\.|->)\s*"
+                     r"(?:remove|rename|removeRecursively|rmdir|rmpath)" + _ALONE_END)
+    rx = _ALONE_START + r"(?:" + "|".join(calls) + ")"
+    return [("a result dropped (a start, a write, a remove or a rename whose failure no one sees)",
+             re.compile(rx), None, None)]
+
+
 class RoadCall:
     """A call that is a road: name(...) called bare in a method of one of
     classes, or through an object of one of types (a variable, member or
@@ -475,6 +570,13 @@ ROADS = [
           # line taken by its first bracket.
           ("reading INI text", r"\\\[\\s\*\(|startswith\s*\(\s*[\"']\[|\^\\\[|\^\\s\*\\\[", None, "scripts/*")],
          own=[("base/ini_file.*", None), ("player/system/ini_file.*", None)]),
+    Road("result",
+         "return the failure to the caller, who stops and says it; use every result (an explicit, commented "
+         "static_cast<void> where dropping it is right)",
+         PC, [],
+         own=[("winkit/message_boxes.*", None), ("scheduler/forms/my_message_box.*", None),
+              ("schedlink/library_ui.*", None)],
+         named=lambda source, tree: BoxOnlyFailures(source) + DroppedResults(source, tree)),
 ]
 ROAD_NAMES = {road.name for road in ROADS}
 
@@ -1248,6 +1350,7 @@ def Check(root, exceptions_path, compiled=None, jobs=None):
     tree = {"boxes": BoxNames(sources)}
     # The same for every file: made once.
     tree["named boxes"] = NamedBoxes(tree)
+    tree["thrown writers"] = ThrownWriters(sources)
     exceptions, errors = ReadExceptions(exceptions_path)
     hits = []
     seen = set()
@@ -1256,6 +1359,10 @@ def Check(root, exceptions_path, compiled=None, jobs=None):
         """Names the use at offset unless it stands on its road or is excepted."""
         line = source.Line(offset)
         if (source.path, line, road.name) in seen:
+            return
+        # A line another road names goes onto that road first, whose
+        # functions return their results.
+        if road.name == "result" and any(p == source.path and l == line for p, l, _ in seen):
             return
         function = FunctionAt(source.functions, offset)
         if Owns(road, source.path, function) or any(

@@ -17,7 +17,7 @@ public:
     // The serial device files of the machine, sorted.
     virtual std::vector<std::string> Devices() const;
     // Whether the device opens for reading and writing (it is closed again).
-    virtual bool Opens(const std::string& device) const;
+    [[nodiscard]] virtual bool Opens(const std::string& device) const;
 
     // The available port numbers (1 to 20) in rising order; currentPort
     // always is (the link may hold it open). iniPath is signcomposer.ini.

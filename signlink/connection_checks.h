@@ -12,9 +12,9 @@ struct TConnectionFields {
     std::string port;
     bool tcp = false;
 };
-bool CheckConnectionFields(TConnectionFields& fields, std::string& warnings);
+[[nodiscard]] bool CheckConnectionFields(TConnectionFields& fields, std::string& warnings);
 // The TCP port of the field: false unless it is a whole number 0..65535.
-bool ParseTcpPort(const std::string& text, int& port);
+[[nodiscard]] bool ParseTcpPort(const std::string& text, int& port);
 
 // The level edits of the brightness dialogs: the text clamped to 0..100
 // (an empty text stays empty) and the gauge value.
@@ -22,6 +22,6 @@ std::string ClampLevelText(const std::string& text, int& gauge);
 
 // The time-of-day window "hh:mm-hh:mm" of the mask edit: true when the
 // hours are at most 24 and the minutes at most 60.
-bool TimeWindowAccepted(const std::string& maskText);
+[[nodiscard]] bool TimeWindowAccepted(const std::string& maskText);
 // The 8 digits hhmmhhmm: blanks of each pair filled as the dialog does.
 std::string TimeWindowDigits(const std::string& maskText);

@@ -27,7 +27,7 @@ extern const EFunctionLetter kSpecialEffectTable[kSpecialEffectCount];
 // digit, or when a '&' ends the text.
 // A count without digits is 1; counts that do not fit an int stop at its
 // largest value.
-std::optional<size_t> ParseFunctionCode(std::string_view text, size_t position, char& letter, int& count);
+[[nodiscard]] std::optional<size_t> ParseFunctionCode(std::string_view text, size_t position, char& letter, int& count);
 
 // Display name of an effect letter, or nullptr when it is none.
 const char* EffectName(char letter);

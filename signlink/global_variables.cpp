@@ -123,7 +123,8 @@ int UnshowableVariable(const TGlobalVariableTable& table, std::string& character
 void AddGlobalVariableCommands(TCommandFile& file, const TGlobalVariableTable& table) {
     for (int i = 0; i < kGlobalVariableCount; ++i) {
         std::string value;
-        ToSignCharacters(table[i].value, value);
+        // The dialog refuses a value the sign cannot show (UnshowableVariable) before this; here a '?' stands in.
+        static_cast<void>(ToSignCharacters(table[i].value, value));
         file.SetGlobalVariable(static_cast<uint16_t>(i + 1), value, table[i].colors);
     }
 }

@@ -46,12 +46,12 @@ enum class TLegacyOutcome { Done, Failed, Cancelled };
 // Adjusts every sign of the sign-ID list: kind 121 photocell, 122 time of
 // day (data: the window "hhmmhhmm"), 123 direct, 130/131 temperature
 // offset, 552 date names (data: the 241-byte block), else full brightness.
-TLegacyOutcome SendLegacyAdjustCommand(TSend& link, int kind, int value, const std::string& data);
+[[nodiscard]] TLegacyOutcome SendLegacyAdjustCommand(TSend& link, int kind, int value, const std::string& data);
 
 // Reads the information of every sign of the list into the buffer and
 // shows the report (caption "Sign Information"), which it also gives in
 // report when that is not null.
-TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::string* report = nullptr);
+[[nodiscard]] TLegacyOutcome GetLegacySignInfo(TSend& link, TLegacySignInfo& buffer, std::string* report = nullptr);
 
 // The report text of an information block; the text is also logged.
 void FormatSignInfo(const TLegacySignInfo& block, std::string& text);
@@ -59,12 +59,12 @@ void FormatSignInfo(const TLegacySignInfo& block, std::string& text);
 // Reads a message file of the older kind into the buffer (at least
 // kLegacyMessageBufferSize bytes, zero beyond the file): its data length,
 // or 0 after a message box.
-int32_t LoadLegacyMessageFile(const std::string& path, std::vector<uint8_t>& buffer);
+[[nodiscard]] int32_t LoadLegacyMessageFile(const std::string& path, std::vector<uint8_t>& buffer);
 
 // Sends one message file to the current sign ID as file `index` of a batch
 // of `count`: index + 1, or -1 (-2 for a cancelled dial). A send the
 // operator cancelled leaves LinkProgress().Cancelled() set.
-int SendLegacyMessageFile(TSend& link, const std::string& path, int index, int count);
+[[nodiscard]] int SendLegacyMessageFile(TSend& link, const std::string& path, int index, int count);
 
 // The message files of the older kind that the hotkeys may name: the
 // extension ".Z99" (in any case), for a file that is not a packed message
@@ -74,4 +74,4 @@ bool IsLegacyMessageFile(const std::string& path);
 // The hotkey send of a message file of the older kind: for every ID of the
 // sign-ID list, SlotCounter set to 0 and the file sent as file 1 of a batch
 // of 1. Ends at a cancel.
-TLegacyOutcome SendLegacyHotkeyFile(TSend& link, const std::string& path);
+[[nodiscard]] TLegacyOutcome SendLegacyHotkeyFile(TSend& link, const std::string& path);

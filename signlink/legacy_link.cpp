@@ -175,7 +175,8 @@ int TSend::Connect() {
             LinkWait(times.settleMs);
             return 0;
         }
-        socket.Open();
+        // CheckConnected below says whether the link came up.
+        static_cast<void>(socket.Open());
         LinkWait(times.settleMs);
         if (!socket.CheckConnected()) {
             // Up to 2 s more, ending as soon as the connection is up or

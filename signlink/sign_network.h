@@ -25,12 +25,12 @@ struct TNetSettings {
 TNetSettings ReadNetSettings(const TIniFile& ini);
 void WriteNetSettings(TIniFile& ini, const TNetSettings& net);
 // "" when the three texts pass, else the message to show.
-std::string CheckNetSettings(const TNetSettings& net);
+[[nodiscard]] std::string CheckNetSettings(const TNetSettings& net);
 
 using TMacAddress = std::array<uint8_t, 6>;
 constexpr TMacAddress kDefaultMac = {0x02, 0x4C, 0x19, 0x00, 0x00, 0x00};
 // "%02X:%02X:%02X:%02X:%02X:%02X"; false for anything else.
-bool ParseMacAddress(const std::string& text, TMacAddress& mac);
+[[nodiscard]] bool ParseMacAddress(const std::string& text, TMacAddress& mac);
 // The address with its last three bytes stepped by delta as one 24-bit
 // number (wrapping), behind the fixed prefix.
 TMacAddress StepMacAddress(const TMacAddress& mac, int delta);
@@ -64,14 +64,14 @@ enum class TFirmwareRead { Ok, OpenError, FormatError };
 // Reads and checks the package: the stored payload length must leave room
 // for the CRC, the texts and the length itself, the CRC must match and the
 // texts must lie within the file.
-TFirmwareRead ReadFirmwarePackage(const std::string& path, TFirmwarePackage& package);
+[[nodiscard]] TFirmwareRead ReadFirmwarePackage(const std::string& path, TFirmwarePackage& package);
 // The bytes of a package around a payload (for tools and tests).
 std::vector<uint8_t> BuildFirmwarePackage(const std::vector<uint8_t>& payload, const std::string& mode,
                                           const std::string& kernel, const std::string& player);
 // Copies the first payloadSize bytes of the package into target, in pieces
 // of 10240 bytes, through a temporary file that then takes target's place;
 // false when either file fails, and target is then as it was.
-bool CopyFirmwarePayload(const std::string& path, uint32_t payloadSize, const std::string& target);
+[[nodiscard]] bool CopyFirmwarePayload(const std::string& path, uint32_t payloadSize, const std::string& target);
 constexpr const char* kUpdateArchiveName = "UpdateSign.tar";
 
 // Makes the PC forget the cached hardware address of the sign after its
@@ -79,8 +79,8 @@ constexpr const char* kUpdateArchiveName = "UpdateSign.tar";
 // list, no shell) when the program may change the neighbour table, and
 // otherwise only writes a line to the log. Returns true when it ran.
 using TArpRunner = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
-bool ClearArpEntry(const std::string& address, const std::function<void(const std::string&)>& log,
+[[nodiscard]] bool ClearArpEntry(const std::string& address, const std::function<void(const std::string&)>& log,
                    const TArpRunner& runner = {});
 // Whether this process may change the neighbour table (root or
 // CAP_NET_ADMIN).
-bool MayChangeNeighbourTable();
+[[nodiscard]] bool MayChangeNeighbourTable();

@@ -163,7 +163,8 @@ void WriteRebootSetting(TIniFile& ini, const TRebootTimes& times) {
 }
 TLimiterSettings ReadLimiterSetting(const TIniFile& ini) {
     TLimiterSettings limiter;
-    LimiterFromBytes(HexSetting(ini, "BrightnessLimiter", ""), limiter);
+    // A setting missing or of another length gives the defaults, as before the first send.
+    static_cast<void>(LimiterFromBytes(HexSetting(ini, "BrightnessLimiter", ""), limiter));
     return limiter;
 }
 void WriteLimiterSetting(TIniFile& ini, const TLimiterSettings& limiter) {

@@ -99,8 +99,7 @@ bool TSignviewerForm::ReadSignHeader(const std::string& path) {
 bool TSignviewerForm::LoadCurrentMessage(const std::string& path) {
     TLinkSettings link;
     ProgramData().MessageFileErrors.clear();
-    LoadMessageFile(path, link);
-    const bool read = ProgramData().MessageFileErrors.empty();
+    const bool read = LoadMessageFile(path, link) && ProgramData().MessageFileErrors.empty();
     // The file's geometry: the font and line images are made for it.
     MakeSignFont();
     CreateLineImages(grid);

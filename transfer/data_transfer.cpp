@@ -60,7 +60,8 @@ TDataTransfer::~TDataTransfer() {
     StopServing();
     CloseReceiveFile(true);
     sendBuffer_.reset();
-    if (!sendBufferPath_.empty()) ::unlink(sendBufferPath_.c_str());
+    // The transfer's own send buffer; one left behind is only clutter.
+    if (!sendBufferPath_.empty()) static_cast<void>(::unlink(sendBufferPath_.c_str()));
 }
 
 void TDataTransfer::SetOwnedComm(std::unique_ptr<TAfComPort> port) {

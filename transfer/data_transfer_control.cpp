@@ -178,7 +178,8 @@ void TDataTransfer::HandleSignRoleCode(uint8_t code, TWireReader& in) {
             if (OnSetSystemClock)
                 OnSetSystemClock(t);
             else
-                SetSystemClock(t);
+                // The clock is set only where the system lets this program; the peer is not answered either way.
+                static_cast<void>(SetSystemClock(t));
             break;
         }
         case kCtlAccessKey: {

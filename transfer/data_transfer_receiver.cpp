@@ -38,7 +38,8 @@ void TDataTransfer::OpenReceiveFile() {
 void TDataTransfer::CloseReceiveFile(bool remove) {
     receiveFile_.reset();
     if (remove && !receivePath_.empty()) {
-        ::unlink(receivePath_.c_str());
+        // A received part dropped on purpose; one left behind is only clutter.
+        static_cast<void>(::unlink(receivePath_.c_str()));
         receivePath_.clear();
     }
 }

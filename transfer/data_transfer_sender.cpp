@@ -61,7 +61,8 @@ int32_t TDataTransfer::EffectivePackageSize() const {
 void TDataTransfer::ResetSendStream() {
     sendBuffer_.reset();
     if (!sendBufferPath_.empty()) {
-        ::unlink(sendBufferPath_.c_str());
+        // The old send buffer; the wait below sees whether it went.
+        static_cast<void>(::unlink(sendBufferPath_.c_str()));
         uint64_t start = TickCountMs();
         while (FileExists(sendBufferPath_) && TickCountMs() - start < 2000) Pump();
     }
@@ -74,7 +75,8 @@ void TDataTransfer::ReleaseSendBuffer() {
     if (sendStream_ == sendBuffer_.get()) sendStream_ = nullptr;
     next_.stream = nullptr;
     sendBuffer_.reset();
-    if (!sendBufferPath_.empty()) ::unlink(sendBufferPath_.c_str());
+    // The transfer's own send buffer; one left behind is only clutter.
+    if (!sendBufferPath_.empty()) static_cast<void>(::unlink(sendBufferPath_.c_str()));
     sendBufferPath_.clear();
 }
 
@@ -381,6 +383,7 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
     }
     nameRefusal();
     if (!errorText_.empty()) return -1;
-    if (StillTheSameFile(source, content)) NoteSentFile(ProgramFolder, SentFilesSignKey(*this), name, content);
+    // The record only spares a later send of the same file: without it the file goes again.
+    if (StillTheSameFile(source, content)) static_cast<void>(NoteSentFile(ProgramFolder, SentFilesSignKey(*this), name, content));
     return 0;
 }

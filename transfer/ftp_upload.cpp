@@ -417,10 +417,12 @@ bool TFtpTransfer::PutInPlace(const std::string& from, const std::string& to) {
     const std::string aside = to + ".old";
     if (!Command(url, {"*DELE " + aside, "RNFR " + to, "RNTO " + aside}, false)) return false;
     if (Command(url, {"RNFR " + from, "RNTO " + to}, false)) {
-        Command(url, {"DELE " + aside}, false);
+        // The new file has its name; the older one left as .old is only clutter.
+        static_cast<void>(Command(url, {"DELE " + aside}, false));
         return true;
     }
-    Command(url, {"RNFR " + aside, "RNTO " + to}, false);
+    // The upload's failure is returned either way; the older file is back where the server lets it.
+    static_cast<void>(Command(url, {"RNFR " + aside, "RNTO " + to}, false));
     return false;
 }
 
@@ -437,13 +439,15 @@ bool TFtpTransfer::Upload(FILE* file, const std::string& local, const std::strin
     if (!Store(file, local, folder, part)) {
         // What a failed transfer left under the temporary name goes, where
         // the server allows it (a cancelled one is left as it is).
-        if (!cancel_.load()) Command(Url("", ""), {"DELE " + remotePart}, false);
+        // Only where the server allows it; a leftover under the temporary name is only clutter.
+        if (!cancel_.load()) static_cast<void>(Command(Url("", ""), {"DELE " + remotePart}, false));
         return false;
     }
     if (PutInPlace(remotePart, FtpRemotePath(folder, name))) return true;
     // The server did not let the new file take the older one's place: the
     // older one is as it was, and the file goes again under its own name.
-    Command(Url("", ""), {"DELE " + remotePart}, false);
+    // A leftover under the temporary name is only clutter: the file goes again under its own name.
+    static_cast<void>(Command(Url("", ""), {"DELE " + remotePart}, false));
     renames_ = kRenameNo;
     if (cancel_.load()) return false;
     return StoreInPlace(file, local, folder, name);
@@ -613,7 +617,8 @@ bool TScheduleFtpUpload::UploadAll(const ScheduleList& schedule, const TFtpSetti
     ftp_.Password = settings.Password;
     ftp_.Port = settings.Port;
     ftp_.Pump = view_.Pump;
-    ftp_.Connect();
+    // The state waited for below says whether it connected.
+    static_cast<void>(ftp_.Connect());
     Wait([&] { return ftp_.GetState() == fusConnected || ftp_.GetState() == fusError; });
     if (ftp_.GetState() != fusConnected) {
         if (view_.Error && !cancel_) view_.Error("Connection unsuccessfull!");

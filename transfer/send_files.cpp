@@ -122,7 +122,8 @@ std::string GetControlFilePath() { return ProgramFolder() + "Control.cmd"; }
 
 TOwnCommandFile::TOwnCommandFile() : path_(MakeTempFileIn(ProgramFolder(), "~cmd")) {}
 
-TOwnCommandFile::~TOwnCommandFile() { DeleteFile(path_); }
+// A command file left behind is only clutter: the next one has a new name.
+TOwnCommandFile::~TOwnCommandFile() { static_cast<void>(DeleteFile(path_)); }
 
 namespace {
 // The command file a send gives the sign.
@@ -402,7 +403,8 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
         ui.ShowMessage(text, "ERROR");
         return false;
     }
-    commLog.Open(ProgramFolder());
+    // The communication log is a help only: the send goes on without it.
+    static_cast<void>(commLog.Open(ProgramFolder()));
     AttachTransferLogs(*t, commLog);
     t->SetUi(&ui);
     if (context.OnTransferCreated) context.OnTransferCreated(*t);

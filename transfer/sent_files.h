@@ -25,7 +25,7 @@ struct TSentContent {
 TSentContent ReadSentContent(const std::string& path);
 // Whether the file still is the version that was read (same size and
 // modification time to the nanosecond).
-bool StillTheSameFile(const std::string& path, const TSentContent& content);
+[[nodiscard]] bool StillTheSameFile(const std::string& path, const TSentContent& content);
 
 // The sign an engine talks to, as the record names it: its link (address
 // and port, telephone number or serial device) and the sign ID.
@@ -35,14 +35,14 @@ std::string SentFilesPath(const std::string& programFolder);
 
 // Notes that the sign now holds `content` under the name; false when the
 // record could not be written (the file is then sent again next time).
-bool NoteSentFile(const std::string& programFolder, const std::string& sign, const std::string& remoteName,
+[[nodiscard]] bool NoteSentFile(const std::string& programFolder, const std::string& sign, const std::string& remoteName,
                   const TSentContent& content);
 // Whether the sign holds the present content of the local file: this PC
 // sent it that content under the file's name, the sign answers the size
 // and stamp it was sent with, and the local file's content is still the
 // same. A file the record does not name is not held.
-bool SignHoldsFile(const std::string& programFolder, const std::string& sign, const std::string& localPath,
+[[nodiscard]] bool SignHoldsFile(const std::string& programFolder, const std::string& sign, const std::string& localPath,
                    int32_t remoteStamp, int32_t remoteSize);
 // The same for the engine's sign and program folder.
-bool SignHoldsFile(const TDataTransfer& transfer, const std::string& localPath, int32_t remoteStamp,
+[[nodiscard]] bool SignHoldsFile(const TDataTransfer& transfer, const std::string& localPath, int32_t remoteStamp,
                    int32_t remoteSize);

@@ -156,7 +156,8 @@ TSignRequests::TSignRequests(TDataTransfer& transfer) : t_(transfer) {
 TSignRequests::~TSignRequests() {
     t_.OnTransferReceived = nullptr;
     DropReceivedFile();
-    CloseLocalTarget(false);
+    // Not whole: the part goes, and nothing is kept that could fail.
+    static_cast<void>(CloseLocalTarget(false));
 }
 
 TSignRequests::TAskedRecord::TAskedRecord(TSignRequests& requests, const std::string& name) : requests_(requests) {
@@ -362,7 +363,8 @@ int TSignRequests::ReceiveRemoteFile(const std::string& folder, const std::strin
     // Closing the file on the sign does not clear a Cancel.
     bool cancelled = t_.ErrorFlag();
     std::string text = t_.ErrorText();
-    SendCommandPacket({kReqCloseFile}, 3);
+    // The file read is whole and kept; the close only frees the sign's handle of it.
+    static_cast<void>(SendCommandPacket({kReqCloseFile}, 3));
     if (cancelled && !t_.ErrorFlag()) t_.SetError(text);
     return finish(0);
 }
@@ -377,7 +379,8 @@ bool TSignRequests::CloseLocalTarget(bool whole) {
         // The fetch's file is the one the operator named (the remote file
         // window asked before it replaces one): the user-file road.
         stored = whole && opened && PlaceConfirmedUserFile(localTemp_, localFinal_);
-        if (!stored) ::unlink(localTemp_.c_str());
+        // A part not kept; one left behind is only clutter, never the file asked for.
+        if (!stored) static_cast<void>(::unlink(localTemp_.c_str()));
     }
     localTemp_.clear();
     localFinal_.clear();
@@ -386,7 +389,8 @@ bool TSignRequests::CloseLocalTarget(bool whole) {
 
 void TSignRequests::DropReceivedFile() {
     rxFile_.reset();
-    if (!rxTemp_.empty()) ::unlink(rxTemp_.c_str());
+    // A part not kept; one left behind is only clutter, never the file asked for.
+    if (!rxTemp_.empty()) static_cast<void>(::unlink(rxTemp_.c_str()));
     rxTemp_.clear();
     rxName_.clear();
 }
@@ -555,7 +559,8 @@ void TSignRequests::ParseReceivedStream(TStream& in) {
                     in.ReadI32();  // the stamp is not used
                     if (size < 0) throw EReadError("bad remote file size");
                     RemoteSize = size;
-                    CloseLocalTarget(false);
+                    // Not whole: the part goes, and nothing is kept that could fail.
+                    static_cast<void>(CloseLocalTarget(false));
                     // The local name is the one asked for; an answer that
                     // names another file is refused.
                     std::string local = SafeWireFileName(fetchName_);

@@ -28,7 +28,8 @@ void ApplySerialSettings(TAfComPort& port, const std::string& iniPath, const std
         port.SetDeviceName(ComPortDevice(number, iniPath));
     }
     int32_t baud = ini.ReadInteger(section, "BaudRate", 9600);
-    if (baud != 1200) port.SetBaudRate(baud);  // the dialog's 1200 is not taken back
+    // A rate the port does not take leaves it at its default.
+    if (baud != 1200) static_cast<void>(port.SetBaudRate(baud));  // the dialog's 1200 is not taken back
     std::string parity = LowerCase(ini.ReadString(section, "Parity", "COM1"));
     port.SetParity(parity == "odd" ? TComParity::Odd : parity == "even" ? TComParity::Even : TComParity::None);
     std::string flow = LowerCase(ini.ReadString(section, "FlowControl", "COM1"));

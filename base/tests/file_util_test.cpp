@@ -98,7 +98,7 @@ TEST(FileNames, WholeFileWritesKeepThePermissionsOfTheFileTheyReplace) {
     WriteFileAtomic(path, std::vector<uint8_t>{2});
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    DeleteFile(path);
+    EXPECT_TRUE(DeleteFile(path));
     rmdir(dir.c_str());
 }
 
@@ -109,7 +109,7 @@ TEST(FileNames, LinkedFileFollowsLinksToARegularFileOnly) {
     char tmpl[] = "/tmp/fileutillinkXXXXXX";
     const std::string dir = std::string(mkdtemp(tmpl)) + "/";
     WriteFileAtomic(dir + "real.ini", std::vector<uint8_t>{1});
-    ForceDirectories(dir + "folder");
+    ASSERT_TRUE(ForceDirectories(dir + "folder"));
     const struct {
         const char* link;
         std::string to;

@@ -22,7 +22,7 @@ protected:
         dir_ += "/";
     }
     void TearDown() override {
-        for (const auto& n : ListFolder(dir_)) DeleteFile(dir_ + n);
+        for (const auto& n : ListFolder(dir_)) EXPECT_TRUE(DeleteFile(dir_ + n));
         rmdir(dir_.c_str());
     }
     void WriteText(const std::string& name, const std::string& text) {
@@ -116,7 +116,7 @@ TEST_F(IniFileTest, AFileThatCannotBeReadReadsEmptyAndIsNeverReplaced) {
         EXPECT_EQ(ListFolder(dir_), std::vector<std::string>{"blocked.ini"});  // no temporary file left
         if (socketFd >= 0) close(socketFd);
         if (row.kind == Kind::kFolder) rmdir(path.c_str());
-        else DeleteFile(path);
+        else EXPECT_TRUE(DeleteFile(path));
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(IniFileTest, SettingsFilesThatHoldSecretsAreCreatedForTheirOwnerOnly) {
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, row.mode);
-        DeleteFile(path);
+        EXPECT_TRUE(DeleteFile(path));
     }
 }
 

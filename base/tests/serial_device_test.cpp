@@ -210,7 +210,7 @@ TEST(SerialDevice, ComNumbersMapToDevicesThroughTheIniFile) {
     EXPECT_EQ(SerialDevicePath("/dev/pts/3", ini), "/dev/pts/3");
     EXPECT_EQ(SerialDevicePath("COM0", ini), "COM0");
 
-    DeleteFile(ini);
+    EXPECT_TRUE(DeleteFile(ini));
     rmdir(tmpl);
 }
 

@@ -72,7 +72,8 @@ TMainForm1::TMainForm1(const TOptions& options, QWidget* parent) : QMainWindow(p
     setObjectName("MainForm1");
     boundsRestoring_ = true;
     data_.programFolder = ProgramFolderFor(options.programFolder);
-    ForceDirectories(data_.programFolder);
+    // A folder that could not be made fails each write into it, which says so.
+    static_cast<void>(ForceDirectories(data_.programFolder));
     // The transfer library reads the hand-over file and "Control.cmd" from
     // the folder they are written to.
     SetSchedlinkProgramFolder(data_.programFolder.c_str());

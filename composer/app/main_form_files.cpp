@@ -400,10 +400,11 @@ void TMainForm1::OpenMessage(const std::string& path) {
     // binds to the frame read and shows its text.
     if (formatCommands_ != nullptr) formatCommands_->ReleaseBackgroundFrame(false);
     TLinkSettings link;
-    LoadMessageFile(path, link);
+    // A file whose link settings did not read leaves the link as it was.
+    const bool linkRead = LoadMessageFile(path, link);
     if (!ProgramData().MessageFileErrors.empty())
         ReportMessage(ProgramData().MessageFileErrors, LoadResStd(sError), TReportIcon::Error);
-    if (data_.prefs.useConnectFromFile) data_.sendLink->SetLinkSettings(link);
+    if (linkRead && data_.prefs.useConnectFromFile) data_.sendLink->SetLinkSettings(link);
     if (Doc().frames.empty()) Doc().frames.push_back(std::make_unique<EFrame>());
     for (auto& frame : Doc().frames) frame->SetFrameSize(ProgramData().SignWidth, ProgramData().SignLines);
     EditorState().SetCurrentIndex(0);

@@ -68,7 +68,8 @@ std::vector<std::string> FoldersNotThere(const std::string& folder) {
 struct TFoldersMade {
     std::vector<std::string> folders;
     ~TFoldersMade() {
-        for (const std::string& folder : folders) QDir().rmdir(QString::fromStdString(folder));
+        // Only an empty folder goes: one that holds anything stays, as it should.
+        for (const std::string& folder : folders) static_cast<void>(QDir().rmdir(QString::fromStdString(folder)));
     }
 };
 
@@ -119,7 +120,8 @@ bool TMessageExport::Run(const std::string& destination) {
         return false;
     }
     const TFoldersMade made{FoldersNotThere(destination)};
-    if (!made.folders.empty()) ForceDirectories(destination);
+    // A folder that could not be made fails the write below, which says so.
+    if (!made.folders.empty()) static_cast<void>(ForceDirectories(destination));
     // The message's own file is asked about first, and the open message's
     // file is never written here: Save writes it.
     messageFile_ = Target(WithSeparator(destination) + ExtractNamePart(currentFileName_));

@@ -178,7 +178,8 @@ int32_t TUpdater::DownloadFile() {
     const std::string& name = name_;
     const std::string path = folder_ + name;
     try {
-        ForceDirectories(folder_);
+        // A folder that could not be made fails the write below, which throws.
+        static_cast<void>(ForceDirectories(folder_));
         WriteFileAtomic(path, body.data(), body.size());
     } catch (const std::exception&) {
         return -9;

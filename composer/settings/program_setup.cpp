@@ -109,7 +109,8 @@ int32_t CheckStartSignSetup(const std::string& programFolder) {
 
 int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
     data.extFontFolder = data.programFolder + "ExtFont/";
-    ForceDirectories(data.extFontFolder);
+    // A folder that could not be made fails each font write into it, which says so.
+    static_cast<void>(ForceDirectories(data.extFontFolder));
     // At the first start in a program folder the sign geometry shipped
     // beside the program is copied in; the composer changes its own copy.
     if (FindFileNoCase(data.SignSetupFile()).empty()) {

@@ -30,7 +30,8 @@ TUndoManager::TUndoManager(const std::string& folder, int64_t diskLimit)
       diskLimit_(diskLimit),
       sizes_(static_cast<size_t>(kSlots), 0),
       held_(static_cast<size_t>(kSlots)) {
-    ForceDirectories(folder_);
+    // A folder that could not be made fails the slot writes, which keep the steps in memory instead.
+    static_cast<void>(ForceDirectories(folder_));
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error))
         if (IsSlotFileName(entry.path().filename().string())) std::filesystem::remove(entry.path(), error);
@@ -52,7 +53,8 @@ void TUndoManager::Reset() {
 void TUndoManager::RemoveSlotFile(int32_t slot) {
     int64_t& size = sizes_[static_cast<size_t>(slot)];
     if (size == 0) return;
-    DeleteFile(SlotFileName(slot));
+    // A slot file that stays is only clutter: the slot is empty and written anew.
+    static_cast<void>(DeleteFile(SlotFileName(slot)));
     std::vector<uint8_t>().swap(held_[static_cast<size_t>(slot)]);
     diskUse_ -= size;
     size = 0;

@@ -245,12 +245,14 @@ TOpenFileChooser& OpenFileChooser() {
 
 void ForgetSignHardwareAddress() {
     const std::string address = TIniFile(ComposerIniPath()).ReadString("SIGN", "InternetIP", "");
-    ClearArpEntry(address, [](const std::string& line) {
+    // Whether the table was flushed or not, the send log gets its line: the
+    // sign is reached again by its address either way.
+    static_cast<void>(ClearArpEntry(address, [](const std::string& line) {
         try {
             LogSend(line);
         } catch (const Exception&) {
         }
-    });
+    }));
 }
 
 TYesNoQuestion& YesNoQuestion() {

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         const std::string folder = IncludeTrailingPathDelimiter(argv[argc - 1]);
         // The program folder it prepares is the one its files go to.
         AddOwnFolder(folder);
-        ForceDirectories(folder);
+        // A folder that could not be made fails the write below, which says so.
+        static_cast<void>(ForceDirectories(folder));
         if (signSetup && FileExists(folder + "SIGNCOMPOSER.DAT")) {
             TSignGeometry geometry;
             std::vector<TSignSize> sizes;

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        ForceDirectories(argv[1]);
+        // A folder that could not be made fails the writes below, which throw.
+        static_cast<void>(ForceDirectories(argv[1]));
         gb::WriteDefaultStampFiles(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_default_stamps: %s\n", e.what());

@@ -50,14 +50,14 @@ TEST(KrmHeaderKind, EmptySourceGivesTheHeaderAlone) {
 
 TEST(KrmHeaderKind, ErrorsAndOutputName) {
     TTempFolder dir;
-    EXPECT_THROW(ConvertToPlayerVideo(dir.File("missing.avi"), dir.File("x.KRM")), EFOpenError);
+    EXPECT_THROW(static_cast<void>(ConvertToPlayerVideo(dir.File("missing.avi"), dir.File("x.KRM"))), EFOpenError);
     EXPECT_FALSE(std::filesystem::exists(dir.File("x.KRM")));
     // Converting a file onto itself would truncate it before it is read.
     const std::vector<uint8_t> plain = Pattern(500);
     const std::string same = dir.Write("same.KRM", plain);
-    EXPECT_THROW(ConvertToPlayerVideo(same, same), EFOpenError);
+    EXPECT_THROW(static_cast<void>(ConvertToPlayerVideo(same, same)), EFOpenError);
     EXPECT_EQ(TTempFolder::Read(same), plain);
-    EXPECT_THROW(ConvertToPlayerVideo(same, dir.File("no/such/folder.KRM")), EFOpenError);
+    EXPECT_THROW(static_cast<void>(ConvertToPlayerVideo(same, dir.File("no/such/folder.KRM"))), EFOpenError);
 
     EXPECT_EQ(PlayerVideoOutputPath("/v/clip.avi", ""), "/v/clip.KRM");
     EXPECT_EQ(PlayerVideoOutputPath("/v/clip.avi", "/w/out.krm"), "/w/out.krm");

@@ -84,7 +84,8 @@ public:
         for (int n = 0; n < kFrames; ++n) {
             auto frame = std::make_unique<EFrame>(data.SignWidth, data.SignLines);
             if (n % (kFrames / kGraphicFrames) == 0) {
-                frame->MakeGraphicFrame();
+                // A new frame is empty: it is never refused.
+                static_cast<void>(frame->MakeGraphicFrame());
                 for (int i = 0; i < 4; ++i) {
                     auto item = std::make_unique<GLogoItem>(pictureFiles[static_cast<size_t>(i % 2)],
                                                             static_cast<uint8_t>((n + i) % 8));

@@ -209,8 +209,9 @@ JBitmap* ELogoFile::LoadPicture(int32_t entry) {
   Unscramble(data.data(), e.PlaneSize);
   picture_->SetSize(e.Width, e.Height);
   if (picture_->Width() != e.Width || picture_->Height() != e.Height) return nullptr;
-  DecodeLogoPixels(colours, kind_, data.data(), dataSize, e.Width, e.Height, e.PlaneSize, picture_->Bits(),
-                   picture_->Width());
+  if (!DecodeLogoPixels(colours, kind_, data.data(), dataSize, e.Width, e.Height, e.PlaneSize, picture_->Bits(),
+                        picture_->Width()))
+    return ErrorPicture();
   return picture_.get();
 }
 

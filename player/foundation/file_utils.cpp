@@ -85,11 +85,12 @@ void DeleteMessageFile(const AnsiString& name) {
   AnsiString upper = name.UpperCase();
   if (upper.Pos("__COPYRIGHT__.S8") > 0 || upper.Pos("__DEF__.S8") > 0) return;
   AnsiString given = ExtractFilePath(name) + ExtractFileName(name);
-  DeleteFile(given);
-  DeleteFile(given + ".data");
+  // Each spelling is tried; most are not there, which is no failure.
+  static_cast<void>(DeleteFile(given));
+  static_cast<void>(DeleteFile(given + ".data"));
   AnsiString lower = ExtractFilePath(name) + LowerFileName(name);
-  DeleteFile(lower);
-  DeleteFile(lower + ".data");
+  static_cast<void>(DeleteFile(lower));
+  static_cast<void>(DeleteFile(lower + ".data"));
 }
 
 void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name) {
@@ -103,8 +104,9 @@ void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name) {
   }
   closedir(dir);
   for (const AnsiString& other : others) {
-    DeleteFile(other);
-    DeleteFile(other + ".data");
+    // Another spelling that stays is only clutter: the lookup takes the name stored.
+    static_cast<void>(DeleteFile(other));
+    static_cast<void>(DeleteFile(other + ".data"));
   }
 }
 
@@ -140,7 +142,8 @@ void CleanStampFolder(const AnsiString& folder) {
     if (!FileExists(folder + base)) orphans.push_back(folder + name);
   }
   closedir(dir);
-  for (const AnsiString& orphan : orphans) DeleteFile(orphan);
+  // An orphan that stays is only clutter; the next sweep tries again.
+  for (const AnsiString& orphan : orphans) static_cast<void>(DeleteFile(orphan));
 }
 
 void CleanMessageFolder() {

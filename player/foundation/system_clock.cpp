@@ -42,7 +42,8 @@ bool InCalendar(TDateTime value) { return std::isfinite(value) && value >= kFirs
 // The record's UTC figures and the system clock's moment.
 void SetClocksFromUtcRecord(const SystemTimeRecord& record, std::tm& t) {
   t = TmFromSystemTime(record);
-  WriteRtc(t);
+  // A sign without a battery clock keeps the system clock, set below.
+  static_cast<void>(WriteRtc(t));
   std::time_t value = MakeTimeUtc(t);
   if (value != static_cast<std::time_t>(-1)) {
     Hardware::Instance().ClockSetter().Set(value);
@@ -51,7 +52,8 @@ void SetClocksFromUtcRecord(const SystemTimeRecord& record, std::tm& t) {
 }
 
 void WriteZoneFile(const std::string& path, const char* text) {
-  if (!Hardware::Instance().Paths().Root().empty()) EnsureParentFolder(path);
+  // A folder that could not be made fails the open below, which throws.
+  if (!Hardware::Instance().Paths().Root().empty()) static_cast<void>(EnsureParentFolder(path));
   TFileStream file(AnsiString(path.c_str()), fmOpenWrite);
   file.WriteBuffer(text, static_cast<int32_t>(std::strlen(text)));
   file.Flush();
@@ -90,7 +92,8 @@ void SetSystemClockQuiet(const SystemTimeRecord& record) {
   if (value == static_cast<std::time_t>(-1)) return;
   Hardware::Instance().ClockSetter().Set(value);
   std::tm utc{};
-  if (gmtime_r(&value, &utc)) WriteRtc(utc);
+  // A sign without a battery clock keeps the system clock, set above.
+  if (gmtime_r(&value, &utc)) static_cast<void>(WriteRtc(utc));
 }
 
 bool IsCalendarRecord(const SystemTimeRecord& r) {

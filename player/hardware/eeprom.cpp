@@ -81,7 +81,8 @@ int FileEeprom::Write(const uint8_t* buffer, int count) {
   std::lock_guard<std::mutex> lock(mutex_);
   // Keep bytes beyond `count` that an earlier write left, as an EEPROM does.
   std::string image;
-  ReadRegularFile(path_, image, kImageLimit);
+  // An image not written yet reads as empty: the bytes beyond the write are 0xFF.
+  static_cast<void>(ReadRegularFile(path_, image, kImageLimit));
   if (image.size() < static_cast<size_t>(count)) image.resize(static_cast<size_t>(count), '\xFF');
   std::copy(buffer, buffer + count, image.begin());
   return WriteWholeFile(path_, image.data(), image.size()) ? 0 : -1;

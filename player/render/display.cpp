@@ -203,7 +203,8 @@ void EDisplay::MirrorPresented() {
     mirrorPending_ = true;
     return;
   }
-  WriteMirror();
+  // The mirror is for a viewer only: a picture it misses is written with the next.
+  static_cast<void>(WriteMirror());
   mirrorTick_ = tick;
   mirrorWritten_ = true;
   mirrorPending_ = false;
@@ -212,14 +213,14 @@ void EDisplay::MirrorPresented() {
 void EDisplay::MirrorStep() {
   std::lock_guard<std::mutex> lock(mirrorMutex_);
   if (mirrorWritten_ && !mirrorPending_ && Hardware::Instance().Led().PanelLevel() != mirrorLevel_) {
-    WriteMirror();
+    static_cast<void>(WriteMirror());
     return;
   }
   if (!mirrorPending_) return;
   int32_t tick = 0;
   Hardware::Instance().Led().ReadFrameTicks(tick);
   if (tick == mirrorTick_) return;
-  WriteMirror();
+  static_cast<void>(WriteMirror());
   mirrorTick_ = tick;
   mirrorPending_ = false;
 }

@@ -428,8 +428,8 @@ void EControlProcessor::SaveScheduleNow() {
 void EControlProcessor::Save() {
   if (hooks_.SaveSettings)
     hooks_.SaveSettings();
-  else
-    SaveSignSettings(settings_, Hardware::Instance().EepromDevice());
+  else if (!SaveSignSettings(settings_, Hardware::Instance().EepromDevice()))
+    LogPrintf("Sign settings write error\n");
 }
 
 int32_t EControlProcessor::ApplyBrightness(int32_t level) {
@@ -484,7 +484,8 @@ bool EControlProcessor::RunCode(uint8_t code, TStream& s, int32_t fileSize) {
       return true;
     }
     case kDeleteFiles:
-      manager_.StartDeleteFiles();
+      // A delete already running is logged and goes on: the command is not run twice.
+      static_cast<void>(manager_.StartDeleteFiles());
       return true;
     case kDateTime:
       LogPrintf("read set sign date time...\n");
@@ -681,7 +682,8 @@ void EControlProcessor::SetNetworkSettings(TStream& s) {
     text += line;
   }
   std::string path = Hardware::Instance().Paths().SystemFile(kEth0SettingFile);
-  EnsureParentFolder(path);
+  // A folder that could not be made fails the write below, which is logged.
+  static_cast<void>(EnsureParentFolder(path));
   if (!WriteWholeFile(path, text.data(), text.size())) {
     LogPrintf("%s write error...\n", kEth0SettingFile);
     return;

@@ -17,7 +17,8 @@ void RebuildSignFontBetweenPasses(const AnsiString& folder, uint8_t colourFlag) 
   if (g_host)
     g_host->RebuildFont(folder, colourFlag);
   else
-    RebuildSignFont(folder, colourFlag);
+    // A font that did not build is logged where it fails.
+    static_cast<void>(RebuildSignFont(folder, colourFlag));
 }
 
 EFramePlayerHost::EFramePlayerHost() {
@@ -71,7 +72,8 @@ void EFramePlayerHost::RebuildFontNow() {
   rebuildPending_ = false;
   player_.reset();
   font_ = nullptr;
-  RebuildSignFont(rebuildFolder_.c_str(), rebuildFlag_);
+  // A font that did not build is logged where it fails.
+  static_cast<void>(RebuildSignFont(rebuildFolder_.c_str(), rebuildFlag_));
   ForgetLoadedMessage();
 }
 

@@ -125,7 +125,8 @@ EIniFile::EIniFile(const std::string& path) : path_(path) {
   Load();
 }
 
-EIniFile::~EIniFile() { Save(); }
+// A destructor cannot stop anything: Save logs a file it does not rewrite.
+EIniFile::~EIniFile() { static_cast<void>(Save()); }
 
 void EIniFile::Load() {
   entries_.clear();
@@ -264,11 +265,15 @@ bool EIniFile::Save() {
   std::string temp = target + ".tmp";
   ::unlink(temp.c_str());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    LogPrintf("%s write error...\n", path_.c_str());
+    return false;
+  }
   bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     ::unlink(temp.c_str());
+    LogPrintf("%s write error...\n", path_.c_str());
     return false;
   }
   return true;

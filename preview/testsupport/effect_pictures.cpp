@@ -24,8 +24,7 @@ bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>&
     TProgramData& pd = ProgramData();
     pd.MessageFileErrors.clear();
     TLinkSettings link;
-    LoadMessageFile(path, link);
-    if (!pd.MessageFileErrors.empty() || MessageDocument().frames.empty()) return false;
+    if (!LoadMessageFile(path, link) || !pd.MessageFileErrors.empty() || MessageDocument().frames.empty()) return false;
     EWorkBuffer grid;
     MakeSignFont();
     CreateLineImages(grid);

@@ -231,7 +231,10 @@ void TRemoteFileForm::RecvBtnClick() {
                                                     " already exists. Do you want to replace it?"),
                                   SignDialogText(kConfirm).toStdString());
     if (!path.empty() && replace && requests_ && context_ &&
-        !RunDialogWork(*this, transfer_, [this, &path] { ReceiveFileList(*requests_, {path}, LocalFolder(), *context_); })) {
+        // The transfer tells its own failure; the folders are shown as they are after it.
+        !RunDialogWork(*this, transfer_, [this, &path] {
+            static_cast<void>(ReceiveFileList(*requests_, {path}, LocalFolder(), *context_));
+        })) {
         receiving_ = false;
         return;
     }
@@ -262,8 +265,10 @@ void TRemoteFileForm::SendBtnClick() {
         files.push_back(path);
         signNames.push_back(held != signFiles_.end() ? ExtractFileName(*held) : std::string());
     }
-    const bool stays = files.empty() || !transfer_ || !context_ ||
-                       RunDialogWork(*this, transfer_, [&] { SendFileList(*transfer_, files, *context_, signNames); });
+    // The transfer tells its own failure; the sign's files are shown as they are after it.
+    const bool stays = files.empty() || !transfer_ || !context_ || RunDialogWork(*this, transfer_, [&] {
+                           static_cast<void>(SendFileList(*transfer_, files, *context_, signNames));
+                       });
     sending_ = false;
     if (!stays) return;
     RefreshBtnClick();

@@ -102,7 +102,8 @@ void TformUpload::btnControlClick() {
             });
             view.Pump = [] { QApplication::processEvents(); };
             upload_ = std::make_unique<TScheduleFtpUpload>(*ftp_, view);
-            if (schedule_ && settings_) upload_->UploadAll(*schedule_, *settings_, folder_, archive_);
+            // The upload tells its failures through the view's Error; the form only takes its fields back.
+            if (schedule_ && settings_) static_cast<void>(upload_->UploadAll(*schedule_, *settings_, folder_, archive_));
             upload_.reset();
             for (QLineEdit* field : fields) field->setEnabled(true);
         }

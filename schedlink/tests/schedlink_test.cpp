@@ -112,7 +112,9 @@ TEST_F(LibraryTest, AFileGoesWithTheCommandFileOfTheCallsOwn) {
 
 void RemoveSendLogs(const std::string& folder) {
     for (const std::string& name : ListFolder(folder))
-        if (name.rfind("NuvixSend_", 0) == 0) DeleteFile(folder + name);
+        if (name.rfind("NuvixSend_", 0) == 0) {
+            EXPECT_TRUE(DeleteFile(folder + name));
+        }
 }
 
 TEST_F(LibraryTest, QueriesWriteTheRepliesIntoTheSink) {
@@ -605,7 +607,7 @@ TEST_F(LibraryTest, TheSoftIdSetComesBackInTheCallsOwnFile) {
     EXPECT_EQ(ReadWholeFile(host / "Control.cmd"), otherRun);
     EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), set300);
 
-    DeleteFile(handBack);
+    EXPECT_TRUE(DeleteFile(handBack));
     const std::string plain = schedlink_test::RunFromFolder(SCHEDLINK_QT_PROBE, {SCHEDLINK_LIBRARY, "softid", "300"},
                                                             host.Path(), [this] { sign.sign.ServiceIo(5); });
     EXPECT_NE(plain.find("result 1\n"), std::string::npos) << plain;

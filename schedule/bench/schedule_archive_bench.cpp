@@ -27,7 +27,8 @@ struct Bench {
     Bench() {
         folder = std::filesystem::temp_directory_path().string() + "/schedule_archive_bench_" +
                  std::to_string(::getpid()) + "/";
-        ForceDirectories(folder + "msgs");
+        // A folder that could not be made fails the writes below.
+        static_cast<void>(ForceDirectories(folder + "msgs"));
         for (int i = 0; i < kMessages; ++i) {
             const std::string path = folder + "msgs/M" + std::to_string(i) + ".S8B";
             const std::vector<uint8_t> bytes(kMessageBytes, static_cast<uint8_t>('a' + i));

@@ -205,7 +205,8 @@ bool TPositionChangeForm::SendCommandFile(const TSchedulerDisplay& d) {
                              "~cmd");
         WriteCommandFile(own, [&d](TStream& s) { WriteDisplayGeometryCommand(s, d.Width, d.Height, d.Left, d.Top); });
     } catch (const Exception& e) {
-        if (!own.empty()) DeleteFile(own);
+        // The dialog's own command file: one that stays is only clutter.
+        if (!own.empty()) static_cast<void>(DeleteFile(own));
         ReportMessage(e.what(), "ERROR", TReportIcon::Error);
         return false;
     }
@@ -223,7 +224,8 @@ bool TPositionChangeForm::SendCommandFile(const TSchedulerDisplay& d) {
         transfer->Disconnect();
         closeAsked = wait.CloseAsked();
     }
-    DeleteFile(own);
+    // The dialog's own command file: one that stays is only clutter.
+    static_cast<void>(DeleteFile(own));
     if (closeAsked) reject();
     return sent;
 }

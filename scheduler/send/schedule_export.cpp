@@ -170,7 +170,8 @@ bool TScheduleSender::ExportFiles(const std::string& exportFolder, const Schedul
     ClearAbort();
     const bool local = exportFolder.empty();
     const std::string movie = IncludeTrailingPathDelimiter(Settings.StartFolder) + "Movie/";
-    if (local) ForceDirectories(movie);
+    // A folder that could not be made fails the copies into it, which say so.
+    if (local) static_cast<void>(ForceDirectories(movie));
     const std::vector<std::string> written = local ? std::vector<std::string>() : ReadExportList(exportFolder);
     // The bare names this export has written (without regard to case).
     std::vector<std::string> exported;
@@ -255,7 +256,8 @@ bool TScheduleSender::ExportFiles(const std::string& exportFolder, const Schedul
         // No command file may name what is not in place: this run's new
         // copies go, and the copies of the last run are named again.
         for (const std::string& copy : created)
-            if (FileExists(copy)) (local ? DeleteFile : RemoveWrittenUserFile)(copy);
+            // The export's failure is told; a copy that stays is only clutter, which no command file names.
+            if (FileExists(copy)) static_cast<void>((local ? DeleteFile : RemoveWrittenUserFile)(copy));
         renames_.Clear();
         for (const TRenameListItem& e : earlier) renames_.Add(e.TempPath, e.TargetName);
         exported_.clear();
@@ -300,7 +302,8 @@ bool TScheduleSender::SendLocalSchedule(const ScheduleList& schedule) {
     for (const std::string& copy : earlier) {
         bool named = false;
         for (int i = 0; i < renames_.Count() && !named; ++i) named = renames_.Items(i).TempPath == copy;
-        if (!named && FileExists(copy)) DeleteFile(copy);
+        // A copy that stays is only clutter: no command file names it.
+        if (!named && FileExists(copy)) static_cast<void>(DeleteFile(copy));
     }
     return written;
 }
@@ -322,7 +325,8 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
     // files of one name included: neither may take the other's place).
     if (!CheckScheduleFiles(schedule, kVolumeExport, true)) return false;
     const std::string folder = ExportFolderOf(volume);
-    ForceDirectories(folder);
+    // A folder that could not be made fails the command file's write below, which says so.
+    static_cast<void>(ForceDirectories(folder));
     // A command file that no export wrote is the operator's: replaced only
     // on Yes, and on No nothing is exported.
     if (FileExists(folder + kCommandFileName) && !Listed(ReadExportList(folder), kCommandFileName) &&
@@ -370,7 +374,8 @@ bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleLi
             continue;
         const bool played = std::any_of(sources.begin(), sources.end(),
                                         [&](const std::string& source) { return SameFile(source, path); });
-        if (!played && FileExists(path)) RemoveWrittenUserFile(path);
+        // A stale copy that stays is only clutter: the command file does not name it.
+        if (!played && FileExists(path)) static_cast<void>(RemoveWrittenUserFile(path));
     }
     return true;
 }

@@ -65,7 +65,8 @@ TScheduleSender::TScheduleSender(TDataTransfer& transfer, QWidget* window) : t_(
 
 TScheduleSender::~TScheduleSender() {
     if (t_.OnDisplayProgress) DetachProgress();
-    if (!ownCommandFile_.empty()) DeleteFile(ownCommandFile_);
+    // The sender's own command file: one that stays is only clutter.
+    if (!ownCommandFile_.empty()) static_cast<void>(DeleteFile(ownCommandFile_));
     for (QPointer<QWidget>& w : owned_) delete w.data();
 }
 

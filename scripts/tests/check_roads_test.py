@@ -827,6 +827,73 @@ bool Allowed(int code) {
     const uint8_t granted = peer_.GrantedLevel();  // <-
     return Check(code, granted);
 }""", 'access'),
+    # result: a failure told only by a box; a handler, a helper that tells,
+    # a function that returns the failure, a warning and a kept lambda are
+    # allowed
+    ("composer/app/setup_file.cpp", """
+void TSetup::WriteSetup(const std::string& path) {  // <-
+    if (!Write(path)) ReportMessage("Cannot write", "Error", TReportIcon::Error);
+}
+bool TSetup::WriteChecked(const std::string& path) {
+    if (Write(path)) return true;
+    ReportMessage("Cannot write", "Error", TReportIcon::Error);
+    return false;
+}
+void TSetup::OkClick() { if (!WriteChecked(path_)) ShowError("Not saved"); }
+void TSetup::ShowFailure(const std::string& text) { ReportMessage(text, "Error", TReportIcon::Error); }
+void TSetup::Check() { ReportMessage("Old file", "Note", TReportIcon::Warning); }
+void TSetup::Wire() {
+    winkit::Connect(ok_, &QPushButton::clicked, this, [this] { ShowError("Not saved"); });
+}""", "result"),
+    ("scheduler/send/export_folder.cpp", """
+static void ExportNote(const std::string& name);
+static void ExportNote(const std::string& name) {  // <-
+    MyShowMessage(name + " is not exported", "ERROR");
+}""", "result"),
+    # result: a result dropped; the write road's own files are checked too
+    ("base/file_util.cc", """
+void Clean(const std::string& temp, std::vector<int>& v, std::error_code& error) {
+    ::unlink(temp.c_str());  // <-
+    if (::unlink(temp.c_str()) != 0) throw EWriteError(temp);
+    // Only clutter: a temporary left behind.
+    static_cast<void>(::unlink(temp.c_str()));
+    std::filesystem::remove(temp, error);
+    v.erase(std::remove(v.begin(), v.end(), 0), v.end());
+}""", "result"),
+    ("base/file_util.cxx", """
+void Clean(const QString& temp) {
+    QFile::remove(temp);  // <-
+}""", "result"),
+    ("base/user_file.cc", """
+void Clean(const std::string& temp) {
+    if (!temp.empty()) std::filesystem::remove(temp);  // <-
+}""", "result"),
+    ("base/user_file.cxx", """
+void Clean(const QString& folder) {
+    QDir gone(folder);
+    if (gone.exists()) gone.removeRecursively();  // <-
+}""", "result"),
+    ("base/stream.cxx", """
+void Swap() {
+    (void)::rename("a", "b");  // <-
+}""", "result"),
+    ("composer/app/start_sibling.cpp", """
+bool StartSibling(const QString& program, const QString& folder) {
+    if (!ProgramStarter()(program, {}, folder)) return false;
+    ProgramStarter()(program, {}, folder);  // <-
+    return true;
+}""", "result"),
+    # A class whose SaveToFile or UpdateFile throws drops nothing; another's
+    # result is dropped.
+    ("base/stream.cc", """
+void TMemoryStream::SaveToFile(const std::string& path) const { WriteBuffer(path); }
+void TIniFile::UpdateFile() { WriteThrough(fileName_); }
+void TIniFile::Close() { if (autoSave_) UpdateFile(); }
+void Keep(TMemoryStream& bytes, TIniFile& ini, BrightnessPlan& plan, const std::string& path) {
+    bytes.SaveToFile(path);
+    ini.UpdateFile();
+    plan.SaveToFile(path);  // <-
+}""", "result"),
     # comments and strings name primitives without using them
     ("composer/app/quiet.cpp", r'''
 // QMessageBox::warning(this, "a", "b"); QEventLoop loop;

@@ -415,7 +415,7 @@ TEST_P(LegacySendTest, AdjustWalksTheSignIdList) {
     ShortReplyLimits();
     ProgramData().SignIdList = "1,2";
     ProgramData().ByTimeWindowText = "06:30-22:15";
-    SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, 60, "06302215");
+    static_cast<void>(SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, 60, "06302215"));
     EXPECT_TRUE(LogHas("(ID: 02) Wake up Sign error..."));
     EXPECT_TRUE(LogHas("(ID: 01) Adjust Brightness by Time-of-day  06:30-22:15"));
     EXPECT_TRUE(LogHas("(ID: 01) LED Sign adjustment is done!"));
@@ -443,7 +443,7 @@ TEST_P(LegacySendTest, AdjustWalksTheSignIdList) {
     for (const Case& c : cases) {
         ClearLogList();
         const size_t before = sign_->Commands(c.command).size();
-        SendLegacyAdjustCommand(link_, c.kind, c.value, c.data);
+        static_cast<void>(SendLegacyAdjustCommand(link_, c.kind, c.value, c.data));
         EXPECT_TRUE(LogHas(c.log)) << c.log;
         if (c.kind != kAdjustTimeOfDay) {
             EXPECT_EQ(sign_->Commands(c.command).size(), before + 1) << c.log;
@@ -484,7 +484,7 @@ TEST_P(LegacySendTest, CutSignInformationIsAFailure) {
 TEST_P(LegacySendTest, LinkThatCannotOpenIsReported) {
     link_.useInternet = false;
     link_.SetComPortName(temp_.Path() + "no-such-port");
-    SendLegacyAdjustCommand(link_, 0, 0, "");
+    static_cast<void>(SendLegacyAdjustCommand(link_, 0, 0, ""));
     EXPECT_EQ(reports_.back(), "ERROR: Connected error...");
     const std::string path = WriteMessageFile("m.Z99", Pattern(10));
     EXPECT_EQ(SendLegacyMessageFile(link_, path, 1, 1), -1);

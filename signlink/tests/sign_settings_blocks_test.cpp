@@ -103,7 +103,7 @@ TEST_F(SettingsTest, LimiterBlockGoldenBytesAndAnswer) {
         for (const auto& bad : {time(24, 0, 0), time(30, 0, 0), time(23, 60, 0), time(23, 59, 60)}) {
             std::vector<uint8_t> wrong = answer;
             std::copy(bad.begin(), bad.end(), wrong.begin() + static_cast<long>(at));
-            EXPECT_THROW(LimiterFromAnswer(wrong, read), EConvertError) << at << " " << int(bad[0]);
+            EXPECT_THROW(static_cast<void>(LimiterFromAnswer(wrong, read)), EConvertError) << at << " " << int(bad[0]);
         }
     std::vector<uint8_t> latest = answer;
     const auto last = time(23, 59, 59);

@@ -68,10 +68,11 @@ void BM_PlainSocketCopyTcp(benchmark::State& state) {
         return;
     }
     TTcpClientSocket client;
-    client.Open("127.0.0.1", listener.LocalPort());
+    // The accept below waits for the connection either way.
+    static_cast<void>(client.Open("127.0.0.1", listener.LocalPort()));
     int fd = -1;
     while (fd < 0) {
-        client.CheckConnected();
+        static_cast<void>(client.CheckConnected());
         fd = listener.Accept();
     }
     while (!client.CheckConnected()) SleepMs(1);

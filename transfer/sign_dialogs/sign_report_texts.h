@@ -49,4 +49,4 @@ std::string FormatThousands1(double value);
 // The sign ID typed into the sign ID dialog (blanks are dropped, an empty
 // text counts as 0): true with the ID for 256..65535, else false with the
 // error text.
-bool CheckSignId(const std::string& text, uint16_t& id, std::string& error);
+[[nodiscard]] bool CheckSignId(const std::string& text, uint16_t& id, std::string& error);

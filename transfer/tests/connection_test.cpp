@@ -113,7 +113,7 @@ TEST(TransferSettings, SerialKeys) {
     EXPECT_EQ(port.GetStopBits(), TComStopBits::OneAndHalf);
 
     port.SetComNumber(7);
-    port.SetBaudRate(115200);
+    EXPECT_TRUE(port.SetBaudRate(115200));
     WriteSerialSettings(port, ini, "ComPort1");
     EXPECT_EQ(TIniFile(ini).ReadString("ComPort1", "Port", ""), "COM7");
     EXPECT_EQ(TIniFile(ini).ReadInteger("ComPort1", "BaudRate", 0), 115200);
@@ -136,7 +136,7 @@ TEST(TransferRegistry, EncipheredAccessKey) {
     ASSERT_EQ(::stat(store.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     // An empty text is stored empty.
-    WriteEncryptedRegValue("UserAccessKey", "", kDefaultRegistryCipherKey, store);
+    EXPECT_TRUE(WriteEncryptedRegValue("UserAccessKey", "", kDefaultRegistryCipherKey, store));
     EXPECT_EQ(TRegistryStore(store).ReadString(kLumaboardKeyPath, "UserAccessKey", "x"), "");
     // The cipher key is a setting with the old built-in default.
     WriteText(folder / "a.ini", "[Setup]\r\nRegistryCipherKey=abc\r\n");
@@ -356,7 +356,7 @@ TEST_F(ConnectionTest, ModemDialsBeforeTheWakeupAndWinsOverTheLan) {
                 TDataTransfer& sign = signThread.sign;
                 sign.SetOwnedComm(std::make_unique<TAfComPort>());
                 sign.Comm->OpenHandle(::dup(master));
-                sign.OpenSignSerial();
+                EXPECT_TRUE(sign.OpenSignSerial());
                 while (!stop) sign.ServiceIo(5);
                 return false;
             }
@@ -366,7 +366,7 @@ TEST_F(ConnectionTest, ModemDialsBeforeTheWakeupAndWinsOverTheLan) {
     });
     TAfComPort port;
     port.SetDeviceName(pty.SlavePath());
-    port.SetBaudRate(57600);
+    EXPECT_TRUE(port.SetBaudRate(57600));
     pc.Comm = &port;
     // The modem's OK must be in before the engine looks: the program's own
     // pause after each modem command.

@@ -40,7 +40,7 @@ std::map<std::string, Bytes> DecodeFiles(TStream& s) {
 class TLossyRelay {
 public:
     explicit TLossyRelay(int32_t signPort) : signPort_(signPort) {
-        listener_.Listen("127.0.0.1", 0);
+        EXPECT_TRUE(listener_.Listen("127.0.0.1", 0));
         thread_ = std::thread([this]() { Run(); });
     }
     ~TLossyRelay() {
@@ -93,7 +93,7 @@ private:
             if (::poll(&p, 1, 10) > 0) pc.Attach(listener_.Accept());
         }
         if (stop_) return;
-        sign.Open("127.0.0.1", signPort_);
+        EXPECT_TRUE(sign.Open("127.0.0.1", signPort_));
         while (!stop_ && !sign.CheckConnected()) SleepMs(1);
         Bytes fromPc, fromSign;
         uint8_t buf[65536];
@@ -188,7 +188,7 @@ TEST_F(LoopbackTest, FiveMegabytesOverASerialLine) {
     ASSERT_TRUE(signThread.StartOnPty(pty.TakeMaster()));
     TAfComPort port;
     port.SetDeviceName(pty.SlavePath());
-    port.SetBaudRate(115200);
+    EXPECT_TRUE(port.SetBaudRate(115200));
     pc.Comm = &port;
     SendAndCheck();
     EXPECT_EQ(pc.PackageSize, 1024);

@@ -109,7 +109,7 @@ protected:
         context.Ui = &ui;
         context.FilePauseMs = 0;
         context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
-        ForceDirectories(pc / "ExtFont");
+        EXPECT_TRUE(ForceDirectories(pc / "ExtFont"));
         Write(pc / "ExtFont/BIG.PTN", "font");
         Write(pc / "Wave.ANI", "animation");
         Write(pc / "Intro.AVI", "video-bytes");
@@ -459,7 +459,9 @@ TEST_F(SendFilesTest, AMissingMessageOrCommandFileFailsTheSendBeforeItStarts) {
                           Case{"", true, GetControlFilePath()}}) {
         SCOPED_TRACE(c.path);
         Write(pc / "Control.cmd", "\xFC");
-        if (c.withoutCommandFile) DeleteFile(pc / "Control.cmd");
+        if (c.withoutCommandFile) {
+            EXPECT_TRUE(DeleteFile(pc / "Control.cmd"));
+        }
         ui.messages.clear();
         EXPECT_FALSE(SendFilesToSign(c.path, context));
         EXPECT_TRUE(sign.ReceivedOrder().empty());

@@ -102,7 +102,7 @@ TEST(StartupMessagesTest, InformationScreenFramesAndTheirLastEntry) {
       {24, {51}, 30},
   };
   for (const Case& c : cases) {
-    WriteInfoMessage("___info___.S89", Sign(c.rows));
+    ASSERT_TRUE(WriteInfoMessage("___info___.S89", Sign(c.rows)));
     const auto frames = MessageBytes(ReadAll("___info___.S89")).TextFrames();
     ASSERT_EQ(frames.size(), c.lengths.size()) << c.rows;
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].function.size(), c.lengths[i]) << c.rows;
@@ -110,7 +110,7 @@ TEST(StartupMessagesTest, InformationScreenFramesAndTheirLastEntry) {
     EXPECT_EQ(frames.back().function.find("!!2"), c.lastFrameEntry) << c.rows;
   }
   // The lines of the 4-line screen: the first frame starts with the name.
-  WriteInfoMessage("___info___.S89", Sign(4));
+  ASSERT_TRUE(WriteInfoMessage("___info___.S89", Sign(4)));
   const auto frames = MessageBytes(ReadAll("___info___.S89")).TextFrames();
   EXPECT_NE(frames[0].sign.find("Plavo Sign\n"), std::string::npos);
   EXPECT_NE(frames[0].sign.find("Player V1.941\n"), std::string::npos);
@@ -127,7 +127,7 @@ TEST(StartupMessagesTest, BackgroundMessageTilesThePicture) {
   StartupMessageInputs in = Sign(2);
   in.BrightnessMode = 1;
   in.ApplyBrightness = [&] { ++applied; };
-  WriteBackgroundMessage("__COPYRIGHT__.S8B", in);
+  EXPECT_TRUE(WriteBackgroundMessage("__COPYRIGHT__.S8B", in));
   EXPECT_EQ(applied, 1);
   const std::string b = ReadAll("__COPYRIGHT__.S8B");
   MessageBytes m(b);
@@ -147,7 +147,7 @@ TEST(StartupMessagesTest, BackgroundMessageTilesThePicture) {
   EXPECT_EQ(b.substr(p + 4, 4), b.substr(p + 4 + 52 * 4, 4));
 
   // A sign 300 pixels high writes the low 8 bits of its height.
-  WriteDefaultMessage("tall.S8B", Sign(1, 8, 300));
+  EXPECT_EQ(WriteDefaultMessage("tall.S8B", Sign(1, 8, 300)), 0);
   EXPECT_EQ(uint8_t(ReadAll("tall.S8B")[6]), 44);
 }
 

@@ -120,7 +120,7 @@ TEST(DamagedContentTest, ReadersSurviveDamagedFiles) {
   // The global-variables file.
   EGlobalVariables table;
   for (int i = 0; i < kGlobalVariableCount; i += 7) table.Set(i, ("text " + std::to_string(i)).c_str(), {1, 2, 3, 4, 5, 6, 7, 8});
-  table.Save("globals.dat");
+  ASSERT_TRUE(table.Save("globals.dat"));
   Bytes saved;
   {
     std::string s = TestFolder::Read("globals.dat");
@@ -129,7 +129,7 @@ TEST(DamagedContentTest, ReadersSurviveDamagedFiles) {
   ForEachDamaged(saved, 24, 150, 500, [&](const Bytes& damaged) {
     TestFolder::Write("globals.dat", Text(damaged));
     EGlobalVariables loaded;
-    ASSERT_TRUE(Survives([&] { loaded.Load("globals.dat"); }));
+    ASSERT_TRUE(Survives([&] { static_cast<void>(loaded.Load("globals.dat")); }));
     for (int i = 0; i < kGlobalVariableCount; ++i) loaded.Get(i);
   });
 }

@@ -26,7 +26,7 @@ class GlobalVariablesTest : public ::testing::Test {
 TEST_F(GlobalVariablesTest, SavedTableComesBackAfterRestart) {
   EGlobalVariables table;
   table.Set(7, "ABC", colours_);
-  table.Save(GlobalVariablesPath());
+  ASSERT_TRUE(table.Save(GlobalVariablesPath()));
   EXPECT_EQ(GlobalVariablesPath().c_str(), folder_.Path() + "/GlobalVariables2.DAT");
 
   std::string bytes = TestFolder::Read(GlobalVariablesPath().c_str());
@@ -37,7 +37,7 @@ TEST_F(GlobalVariablesTest, SavedTableComesBackAfterRestart) {
   EXPECT_EQ(bytes.substr(4 + 200 + 3 + 7 * 8, 8), std::string("\1\2\3\4\5\6\7\10", 8));
 
   EGlobalVariables restarted;
-  restarted.Load(GlobalVariablesPath());
+  ASSERT_TRUE(restarted.Load(GlobalVariablesPath()));
   EXPECT_EQ(restarted.Get(7).Text, AnsiString("ABC"));
   EXPECT_EQ(restarted.Get(7).Colours, colours_);
   EXPECT_TRUE(restarted.Get(6).Text.IsEmpty());
@@ -46,13 +46,13 @@ TEST_F(GlobalVariablesTest, SavedTableComesBackAfterRestart) {
 TEST_F(GlobalVariablesTest, FileCutInsideColoursKeepsTextsAndEarlierColours) {
   EGlobalVariables table;
   for (int i = 0; i < 50; ++i) table.Set(i, AnsiString(("v" + std::to_string(i)).c_str()), colours_);
-  table.Save(GlobalVariablesPath());
+  ASSERT_TRUE(table.Save(GlobalVariablesPath()));
   std::string bytes = TestFolder::Read(GlobalVariablesPath().c_str());
   size_t colourStart = bytes.size() - 400;
   TestFolder::Write(GlobalVariablesPath().c_str(), bytes.substr(0, colourStart + 3 * 8 + 4));
 
   EGlobalVariables loaded;
-  loaded.Load(GlobalVariablesPath());
+  EXPECT_FALSE(loaded.Load(GlobalVariablesPath()));
   EXPECT_EQ(loaded.Get(49).Text, AnsiString("v49"));
   EXPECT_EQ(loaded.Get(2).Colours, colours_);
   EXPECT_EQ(loaded.Get(3).Colours, (std::array<uint8_t, 8>{}));
@@ -66,7 +66,7 @@ TEST_F(GlobalVariablesTest, DamagedCountsAndLengthsStopSafely) {
   for (int i = 0; i < 52; ++i) big += std::string(8, static_cast<char>(i));
   TestFolder::Write(path.c_str(), big);
   EGlobalVariables table;
-  table.Load(path);
+  EXPECT_TRUE(table.Load(path));
   EXPECT_EQ(table.Get(49).Text, AnsiString("x"));
   EXPECT_EQ(table.Get(49).Colours[0], 49);
 
@@ -74,14 +74,14 @@ TEST_F(GlobalVariablesTest, DamagedCountsAndLengthsStopSafely) {
   TestFolder::Write(path.c_str(), Le32(50) + Le32(2) + "hi" + Le32(0x7FFFFFF0) + "zz");
   EGlobalVariables cut;
   cut.Set(1, "old", colours_);
-  cut.Load(path);
+  EXPECT_FALSE(cut.Load(path));
   EXPECT_EQ(cut.Get(0).Text, AnsiString("hi"));
   EXPECT_EQ(cut.Get(1).Text, AnsiString("old"));
 
   // A negative count or a missing file changes nothing.
   TestFolder::Write(path.c_str(), Le32(-1));
-  cut.Load(path);
+  EXPECT_FALSE(cut.Load(path));
   std::remove(path.c_str());
-  cut.Load(path);
+  EXPECT_TRUE(cut.Load(path));
   EXPECT_EQ(cut.Get(1).Text, AnsiString("old"));
 }

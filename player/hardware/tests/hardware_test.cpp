@@ -131,10 +131,10 @@ TEST(HardwareTest, PcLedDriverTicksAtSixtyHertz) {
   ASSERT_TRUE(led.ReadFrameTicks(ticks));
   EXPECT_EQ(ticks, 0);
   clock->Advance(1000000);
-  led.ReadFrameTicks(ticks);
+  EXPECT_TRUE(led.ReadFrameTicks(ticks));
   EXPECT_EQ(ticks, 60);
   clock->Advance(8333);  // half a frame
-  led.ReadFrameTicks(ticks);
+  EXPECT_TRUE(led.ReadFrameTicks(ticks));
   EXPECT_EQ(ticks, 60);
   ASSERT_TRUE(led.ReadFrameCount(count));
   EXPECT_EQ(count, 8);  // half way through the rows of a 16-row panel
@@ -152,7 +152,7 @@ TEST(HardwareTest, PcLedDriverTicksAtSixtyHertz) {
   // 2 rows of 8 pixels at level 75.
   const std::array<uint8_t, 8> command = {0x00, 0x00, 0x00, 0x00, 0xEF, 0x10, 0xB4, 0x4B};
   EXPECT_EQ(LedDriver::BrightnessArgument(16, 75), command);
-  led.SetBrightness(32, 80);
+  EXPECT_EQ(led.SetBrightness(32, 80), 0);
   led.ReplyNotify();
   PcLedDriver::Record r = led.Recorded();
   EXPECT_TRUE(r.watchdogArmed);
@@ -275,7 +275,7 @@ TEST(HardwareTest, AdcAndRandomCanBeReplaced) {
   ASSERT_TRUE(adc.Read(value));
   EXPECT_EQ(value, 700);
   adc.SetReading(812);
-  adc.Read(value);
+  EXPECT_TRUE(adc.Read(value));
   EXPECT_EQ(value, 812);
   DeviceAdc missing("/no/such/adc");
   testing::internal::CaptureStdout();

@@ -5,6 +5,7 @@
 // box says success, the message open stays as it was, the file's bytes
 // stay as they were, and nothing hangs on a FIFO.
 #include <QApplication>
+#include <QTest>
 
 #include <iostream>
 #include <map>
@@ -146,18 +147,25 @@ protected:
     // Runs the command with the chooser answering the damaged file, and
     // checks that it was refused whole.
     void ExpectRefused(QAction* command, const std::string& path, const std::string& good) {
+        ExpectRefused(path, good, [&] {
+            answers.assign({path});
+            requests.clear();
+            command->trigger();
+            QApplication::processEvents();
+            answers.clear();
+        });
+    }
+    // Runs what opens the damaged file, and checks that it was refused
+    // whole.
+    void ExpectRefused(const std::string& path, const std::string& good, const std::function<void()>& open) {
         const std::vector<uint8_t> before = Snapshot();
         const std::string source = damage_walk::Fingerprint(path);
         fixture.messages.clear();
         fixture.questions.clear();
-        answers.assign({path});
-        requests.clear();
         {
             const damage_walk::TFifoFeeder feeder(path, good);
-            command->trigger();
-            QApplication::processEvents();
+            open();
         }
-        answers.clear();
         ++casesRun;
         std::string shown;
         bool named = false, success = false;
@@ -224,6 +232,47 @@ TEST_F(ComposerDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
     std::cout << "composer damage walk:";
     for (const QString& name : names) std::cout << " " << name.toStdString();
     std::cout << "; " << casesRun << " cases\n";
+}
+
+// The file named on the command line, and one handed over by a later
+// start, in every form of damage: refused whole, as File > Open refuses
+// it.
+TEST_F(ComposerDamageWalk, TheStartFileAndAHandOverRefuseADamagedMessage) {
+    const std::string good = GoodMessage("S8B");
+    const std::string counted = Counted("S8B", good);
+    ASSERT_FALSE(counted.empty());
+    const std::string path = walkFolder + "DAMAGED.S8B";
+    // The window's timer opens both once the window is free: the case
+    // waits until a box has said something.
+    auto said = [this] { return QTest::qWaitFor([this] { return !fixture.messages.empty(); }, 120000); };
+    for (const TDamageForm& damage : damage_walk::DamageForms(good, Foreign("S8B"), counted)) {
+        SCOPED_TRACE(damage.name);
+        damage_walk::Clear(path);
+        damage.make(path);
+        {
+            SCOPED_TRACE("handed over");
+            ExpectRefused(path, good, [&] {
+                EXPECT_TRUE(form->TakeHandOver(QStringList{QString::fromStdString(path)}).isEmpty());
+                EXPECT_TRUE(said());
+            });
+        }
+        {
+            SCOPED_TRACE("the start file");
+            ProgramData().MessageModified = 0;
+            form->close();
+            form.reset();
+            Start();
+            ExpectRefused(path, good, [&] {
+                ProgramData().MessageModified = 0;
+                form->close();
+                form.reset();
+                Start(path);
+                EXPECT_TRUE(said());
+            });
+            EXPECT_NE(form->CurrentFileName(), path);
+        }
+        damage_walk::Clear(path);
+    }
 }
 
 }  // namespace

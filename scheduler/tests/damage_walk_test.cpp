@@ -11,7 +11,13 @@
 #include <map>
 #include <set>
 
+#include "base/crc.h"
 #include "base/file_util.h"
+#include "base/report.h"
+#include "scheduler/command_line.h"
+#include "scheduler/transfer_windows.h"
+#include "signlink/command_file.h"
+#include "transfer/tests/loopback_sign.h"
 #include "main_window_entries.h"
 #include "scheduler_fixture.h"
 #include "winkit/file_dialog.h"
@@ -150,6 +156,92 @@ TEST_F(SchedulerDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
         }
     }
     std::cout << "scheduler damage walk: " << opening.size() << " commands, " << casesRun << " cases\n";
+}
+
+// A 405 message for an 80 x 16 sign with no sub-files and no animations,
+// its CRC right: the header, then the bytes given (the back logos' table,
+// and what stands where its frames would).
+std::string Message405(const std::string& tables) {
+    std::string b = std::string("\x95\x01\0\0\0\0\xFD\x00\x50\x00\x10\x00\x01\x00", 14) + tables;
+    const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(b.data()) + 6, b.size() - 6);
+    for (int i = 0; i < 4; ++i) b[2 + static_cast<size_t>(i)] = static_cast<char>(crc >> (8 * i));
+    return b;
+}
+
+// "signscheduler 0 <message>" with the message, and "signscheduler 1" with
+// the start folder's "Control.cmd", in every form of damage: nothing is
+// sent, a box names the file, the run ends with 1, and the file stays as
+// it was.
+TEST(SchedulerDamageWalkOfTheCommandLine, ZeroAndOneRefuseADamagedFile) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    transfer_test::TTempFolder pc;
+    transfer_test::WriteLoopbackIni(pc.Path(), sign.Port());
+    std::vector<std::string> shown;
+    SetReportHandler([&shown](const std::string& text, const std::string& caption, TReportIcon) {
+        shown.push_back(caption + "|" + text);
+    });
+    const std::string message = pc / "DAMAGED.S8D";
+    const std::vector<uint8_t> commandBytes = TCommandFile::ComposerMessageSend(1, message).Bytes();
+    const std::string command(commandBytes.begin(), commandBytes.end());
+    // Whole: no back logos, and the text.
+    const std::string good = Message405(std::string(2, '\0') + std::string(200, 'm'));
+    struct Run {
+        int operation;
+        std::string damaged, good, foreign, counted;
+    };
+    const std::vector<Run> runs{
+        // The message under a picture's bytes; its count: the first back
+        // logo's name longer than what follows.
+        {0, message, good, std::string("\x34\x12\x02\x00\x08\x00\x08\x00\x01\x02\x03\x04", 12),
+         Message405(std::string("\x01\x00\xF0\x00", 4))},
+        // The command file; its last name's length larger than the bytes
+        // that follow.
+        {1, pc / "Control.cmd", command, "This is a text file, not a command file.\n",
+         command.substr(0, command.size() - 3)},
+    };
+    // The cases the walk cannot refuse, with the reason.
+    const std::map<std::pair<int, std::string>, std::string> notRefusable{
+        {{1, "cut at 1 byte"},
+         "its first record, which clears the play list, is a whole command file by itself: a command file has no "
+         "length or end mark that would show the cut"},
+    };
+    int cases = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.operation);
+        for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(run.good, run.foreign, run.counted)) {
+            if (notRefusable.count({run.operation, damage.name})) continue;
+            SCOPED_TRACE(damage.name);
+            // The other run's file is whole.
+            damage_walk::WriteBytes(run.operation == 0 ? pc / "Control.cmd" : message,
+                                    run.operation == 0 ? command : good);
+            damage_walk::Clear(run.damaged);
+            damage.make(run.damaged);
+            const std::string source = damage_walk::Fingerprint(run.damaged);
+            const size_t received = sign.ReceivedOrder().size();
+            shown.clear();
+            TSchedulerTransferUi ui;
+            TSendFilesContext context;
+            context.Ui = &ui;
+            context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
+            {
+                const damage_walk::TFifoFeeder feeder(run.damaged, run.good);
+                EXPECT_EQ(RunSchedulerOperation(run.operation, run.operation == 0 ? message : "", pc.Path(), context),
+                          kOperationNotDone);
+            }
+            ++cases;
+            bool named = false;
+            for (const std::string& text : shown) named = named || text.find(ExtractFileName(run.damaged)) != std::string::npos;
+            EXPECT_TRUE(named) << ::testing::PrintToString(shown);
+            EXPECT_EQ(sign.ReceivedOrder().size(), received) << "sent";
+            EXPECT_EQ(damage_walk::Fingerprint(run.damaged), source);
+            damage_walk::Clear(run.damaged);
+        }
+    }
+    std::cout << "scheduler command-line damage walk: operations 0 and 1; " << cases << " cases\n";
+    SetReportHandler(nullptr);
+    SetPumpHook(nullptr);
 }
 
 }  // namespace

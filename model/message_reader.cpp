@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "model/animation.h"
 #include "model/back_logo_list.h"
+#include "model/image_format.h"
 #include "model/message_document.h"
 #include "model/sub_files.h"
 
@@ -140,6 +141,7 @@ std::string TMessageContents::Damage() const {
     if (crcDamaged) return "its CRC32 does not match its bytes (cut short or changed)";
     if (tablesDamaged) return "its tables end before their end (cut short or damaged)";
     if (containerDamaged) return "its file container is damaged";
+    if (!pictureDamage.empty()) return pictureDamage;
     return std::string();
 }
 
@@ -165,6 +167,29 @@ bool CrcMatches(TStream& image) {
     return crc == stored;
 }
 
+// Whether an embedded file is a sign picture file: its kind code says so,
+// or its name has a picture file's extension (".CX4", ".CXT", ".CRGB" ...).
+bool IsPictureItem(const TFileContainerItem& item) {
+    if (item.name == kExtFontItemName) return false;
+    TImageKind kind;
+    if (item.data.size() >= 2 && ImageKindFromCode(static_cast<uint16_t>(item.data[0] | (item.data[1] << 8)), kind))
+        return true;
+    const std::string ext = UpperCase(ExtractFileExt(item.name));
+    return ext.rfind(".CX", 0) == 0 || ext == ".CRGB";
+}
+
+// Why the first embedded picture file that is not whole is not; "" when
+// every one is.
+std::string EmbeddedPictureDamage(TFileContainer& files) {
+    for (int32_t i = 0; i < files.Count(); ++i) {
+        const TFileContainerItem& item = *files.Item(i);
+        if (!IsPictureItem(item)) continue;
+        const std::string damage = ImageFileDamage(item.data);
+        if (!damage.empty()) return "its picture " + item.name + " is damaged: " + damage;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 TMessageContents ReadMessageContents(TStream& image) {
@@ -177,6 +202,7 @@ TMessageContents ReadMessageContents(TStream& image) {
             if (std::unique_ptr<TMemoryStream> fonts = c.files.ExtractItem(kExtFontItemName))
                 ReadExternalFontNames(*fonts, c.externalFonts);
         }
+        c.pictureDamage = EmbeddedPictureDamage(c.files);
     } catch (const std::exception&) {
         c.containerDamaged = true;
     }

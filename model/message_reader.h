@@ -101,6 +101,9 @@ struct TMessageContents {
     // The CRC-32 of a 405 image does not match its bytes: the image was cut
     // or changed after it was written, and the sign refuses to play it.
     bool crcDamaged = false;
+    // Why an embedded picture file (a logo file, an animation step's or a
+    // picture item's picture) is not whole, naming it; "" when every one is.
+    std::string pictureDamage;
 
     // Whether the image was read whole: a message's magic, the tables and
     // the container read to their end, and the CRC of a 405 image right.
@@ -109,7 +112,7 @@ struct TMessageContents {
     [[nodiscard]] std::string Damage() const;
 };
 
-// Reads the container (when the image has one) and, when the magic is a
-// message's, the tables up to the back logos, and checks the CRC of a 405
-// image. Never raises for damaged bytes: the damaged flags are set instead.
+// Reads the container (when the image has one) and checks each picture
+// file it holds, and, when the magic is a message's, the tables up to the
+// back logos, and checks the CRC of a 405 image. Never raises for damaged bytes: the damaged flags are set instead.
 [[nodiscard]] TMessageContents ReadMessageContents(TStream& image);

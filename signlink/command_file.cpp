@@ -362,6 +362,23 @@ bool SkipRecord(uint8_t code, TStream& s) {
     }
 }
 
+// Whether a command file may hold the code: the codes of its records.
+bool KnownCommandCode(uint8_t code) {
+    switch (code) {
+        case cmdAddEntryList1: case cmdClearList1: case cmdSignWindow: case cmdEndSchedule: case cmdPlayFile:
+        case cmdAddFilePair: case cmdDeleteUnusedFiles: case cmdSetClock: case cmdUpdateProgram:
+        case cmdSeasonBrightness: case cmdReboot: case cmdReportInfo: case cmdSetPasswords:
+        case cmdTriggeredEntryList1: case cmdTriggeredEntryList2: case cmdAddEntryList2: case cmdClearList2:
+        case cmdBrightnessLimiter: case cmdRebootSchedule: case cmdOnOffSchedule: case cmdEraseStorage:
+        case cmdTemperatureOffset: case cmdSignType: case cmdSignSize: case cmdNetwork: case cmdAutoBrightness:
+        case cmdBrightnessTable: case cmdBrightness: case cmdLedDebug: case cmdGlobalVariable: case cmdSoftSignId:
+        case cmdStopPlayer:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 TCommandFileRead ReadCommandFileBytes(const std::vector<uint8_t>& bytes) {
@@ -375,6 +392,13 @@ TCommandFileRead ReadCommandFileBytes(const std::vector<uint8_t>& bytes) {
         while (s.Remaining() > 0) {
             const uint8_t code = s.ReadU8();
             read.Codes.push_back(code);
+            // A code no command file holds (text, another kind's bytes):
+            // the sign ends its run there.
+            if (!KnownCommandCode(code)) {
+                read.Damage = Format("its record %zu has the code %u, which no command file holds", read.Codes.size(),
+                                     static_cast<unsigned>(code));
+                return read;
+            }
             if (!SkipRecord(code, s)) break;
         }
     } catch (const EReadError&) {

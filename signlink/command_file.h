@@ -200,8 +200,8 @@ private:
 struct TCommandFileRead {
     // The codes read, in order.
     std::vector<uint8_t> Codes;
-    // Why the file was not read whole ("" when it was): a record cut short
-    // or a length larger than what follows. The sign would run the records
+    // Why the file was not read whole ("" when it was): a record cut short,
+    // a length larger than what follows, or a code no command file holds. The sign would run the records
     // before it and drop the rest.
     std::string Damage;
     [[nodiscard]] bool Whole() const { return Damage.empty(); }

@@ -342,6 +342,9 @@ bool TMainForm1::MessageFileReadable(const std::string& path) {
     }
     const bool whole = errors.empty() && !scratch.frames.empty();
     ProgramData() = kept;
+    // The box names the file, whatever the reader's own words say.
+    if (!errors.empty() && errors.find(path) == std::string::npos)
+        errors = tr("%1 is not opened:").arg(Q(path)).toStdString() + "\n" + errors;
     if (!errors.empty())
         ReportMessage(errors, LoadResStd(sError), TReportIcon::Error);
     else if (!whole)
@@ -488,9 +491,10 @@ void TMainForm1::Merge1Click() {
         ReportMessage(LoadResStd(sMergeSelf), LoadResStd(sError), TReportIcon::Error);
         return;
     }
+    // A file that does not read whole merges nothing, as it opens nothing.
+    if (!MessageFileReadable(path)) return;
     // The frames of another sign's message would be cut to this one: such
     // a file is not merged.
-    // (A file that does not read is reported by the merge itself.)
     TMessageHeader header;
     if (std::unique_ptr<TStream> stream = OpenMessageStream(path)) {
         try {

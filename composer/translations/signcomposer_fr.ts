@@ -519,6 +519,10 @@ Relancez une fois qu&apos;il sera fermé.</translation>
     <context>
         <name>TMainForm1</name>
         <message>
+            <source>%1 is not opened:</source>
+            <translation>%1 n&apos;est pas ouvert :</translation>
+        </message>
+        <message>
             <source>%1 holds no frames, so it is not opened.</source>
             <translation>%1 ne contient aucune trame : il n&apos;est pas ouvert.</translation>
         </message>

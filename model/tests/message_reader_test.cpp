@@ -5,6 +5,7 @@
 
 #include "base/crc.h"
 #include "damaged_input.h"
+#include "model/image_format.h"
 #include "model/palettes.h"
 #include "temp_folder.h"
 
@@ -21,7 +22,9 @@ std::vector<uint8_t> WithRightCrc(std::vector<uint8_t> bytes) {
 // bytes) with an embedded animation of one step, an animation kept in its
 // own file, a picture logo and a video among the back logos, and a file
 // container holding the external-font list.
-std::vector<uint8_t> ShortNameImage(uint16_t magic = kMessageMagicShortNames) {
+// With a picture given, the container holds it too, as "C:\\PICS\\LOGO.CX4".
+std::vector<uint8_t> ShortNameImage(uint16_t magic = kMessageMagicShortNames,
+                                    const std::vector<uint8_t>* picture = nullptr) {
     TMemoryStream s;
     s.WriteU16(magic);
     // 405: the CRC (made right at the end) and an embedded animation
@@ -65,10 +68,15 @@ std::vector<uint8_t> ShortNameImage(uint16_t magic = kMessageMagicShortNames) {
     fonts.WriteI32(2);
     fonts.WriteString16("BIG.PTN");
     fonts.WriteString16("SMALL.PTN");
-    s.WriteI32(1);
+    s.WriteI32(picture ? 2 : 1);
     s.WriteString32("C:\\EXTFONT.CFG");
     s.WriteI32(static_cast<int32_t>(fonts.Size()));
     s.WriteBytes(fonts.Bytes());
+    if (picture) {
+        s.WriteString32("C:\\PICS\\LOGO.CX4");
+        s.WriteI32(static_cast<int32_t>(picture->size()));
+        s.WriteBytes(*picture);
+    }
     s.WriteI32(at);
     s.WriteBytes(std::string("FILE"));
     return crc ? WithRightCrc(s.Bytes()) : s.Bytes();
@@ -234,4 +242,58 @@ TEST(MessageReader, DamagedImagesAreReportedNotThrown) {
         TMessageContents c = ReadMessageContents(image);
         for (const std::string& name : c.animationFiles) EXPECT_LE(name.size(), b.size());
     }, damaged_input::NoException, 405, 400);
+}
+
+// A picture file of kind 92 built by hand: its 128-byte header, then one
+// picture "LOGO0001" whose header gives the width, the height and the
+// plane size, followed by the plane data that plane size says.
+static std::vector<uint8_t> HandPicture(uint16_t width, uint16_t height, uint16_t planeSize, size_t dataBytes) {
+    std::vector<uint8_t> b(kImageFileHeaderSize, 0);
+    b[0] = kImagePlanes2 & 0xFF;
+    b[1] = kImagePlanes2 >> 8;
+    const char name[8] = {'L', 'O', 'G', 'O', '0', '0', '0', '1'};
+    b.insert(b.end(), name, name + 8);
+    for (uint16_t v : {width, height, planeSize}) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    b.resize(b.size() + dataBytes, 0x55);
+    return b;
+}
+
+// A picture inside a message (a logo, an animation step's or a picture
+// item's picture) whose own length fields are wrong, in a message whose
+// CRC is right for its bytes: the message is not whole, and the damage
+// names the picture.
+TEST(MessageReader, AnEmbeddedPictureIsCheckedWhole) {
+    TImageKind kind;
+    ASSERT_TRUE(ImageKindFromCode(kImagePlanes2, kind));
+    const size_t data = static_cast<size_t>(8 * kind.dataFactor);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> picture;
+        const char* why;  // a part of the reason; "" when whole
+    };
+    std::vector<Case> cases{
+        {"whole", HandPicture(8, 8, 8, data), ""},
+        {"a picture larger than its data", HandPicture(64, 8, 8, data), "larger than its data"},
+        {"a plane size larger than the data", HandPicture(8, 8, 200, data), "cut short"},
+        {"cut in its header", HandPicture(8, 8, 8, data), "ends in its header"},
+    };
+    cases.back().picture.resize(40);
+    for (uint16_t magic : {kMessageMagic, kMessageMagicShortNames}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(magic));
+            TMemoryStream stream(ShortNameImage(magic, &c.picture));
+            const TMessageContents contents = ReadMessageContents(stream);
+            EXPECT_FALSE(contents.containerDamaged);
+            EXPECT_FALSE(contents.crcDamaged);
+            EXPECT_EQ(contents.files.Count(), 2);
+            EXPECT_EQ(contents.Whole(), std::string(c.why).empty()) << contents.Damage();
+            EXPECT_NE(contents.Damage().find(c.why), std::string::npos) << contents.Damage();
+            if (*c.why) {
+                EXPECT_NE(contents.Damage().find("C:\\PICS\\LOGO.CX4"), std::string::npos) << contents.Damage();
+            }
+        }
+    }
 }

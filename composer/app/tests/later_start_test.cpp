@@ -19,6 +19,7 @@
 #include "composer/app/format_commands.h"
 #include "composer/app/main_form_send.h"
 #include "composer/frames/anim_form.h"
+#include "composer/frames/bframe_logo_select_form.h"
 #include "composer/frames/bframe_property_form.h"
 #include "composer/frames/frame_commands.h"
 #include "composer/settings/single_instance.h"

@@ -24,6 +24,7 @@
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "preview/simulator_form.h"
 #include "transfer/send_files.h"
+#include "transfer/transfer_settings.h"
 #include "transfer/tests/loopback_sign.h"
 #include "winkit/tests/box_walk.h"
 #include "winkit/tests/dialog_wait_walk.h"

@@ -28,6 +28,14 @@ ALLOW = """
 # The library's C interface, called by host programs outside the project.
 SetApplicationHandle          # C interface of libschedlink, for hosts that pass a window handle
 
+# The frame list's stream, which its deep copy (Assign) writes and reads
+# back: the undo steps now share the frames they do not change, so only the
+# copy's benchmark baseline and the tests take it.
+gm::ZolImage::LoadFromStream
+gm::ZolImage::SaveToStream
+gm::ZolImageList::LoadFromStream
+gm::ZolImageList::SaveToStream
+
 # Hooks and stand-ins a test puts in place of a dialog, a clock, a device or
 # a folder; the programs keep the defaults.
 Set*Hook                      # hook a test replaces (file, colour, modal, font, URL dialogs)

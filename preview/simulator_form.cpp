@@ -51,8 +51,8 @@ QStringList TSimulatorForm::Titles() {
 }
 
 void TSimulatorForm::FitTitle() {
-    // The longest title the sign's width holds whole; a sign narrower than
-    // the shortest one makes the window as wide as that title needs.
+    // The longest title the sign's width holds whole (the shortest on a sign
+    // narrower than every one); the window keeps the sign's size.
     const QStringList titles = Titles();
     QString title = titles.last();
     for (const QString& candidate : titles)
@@ -61,7 +61,7 @@ void TSimulatorForm::FitTitle() {
             break;
         }
     setWindowTitle(title);
-    setFixedSize(std::max(picture.width(), winkit::TitleBarWidth(title)), picture.height());
+    setFixedSize(picture.width(), picture.height());
 }
 
 void TSimulatorForm::FitToSign() {
@@ -121,11 +121,5 @@ void TSimulatorForm::closeEvent(QCloseEvent* event) {
 
 void TSimulatorForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // A window wider than the sign (for its title) shows it in the middle.
-    const int left = (width() - picture.width()) / 2;
-    if (left > 0) {
-        painter.fillRect(0, 0, left, height(), Qt::black);
-        painter.fillRect(left + picture.width(), 0, width() - left - picture.width(), height(), Qt::black);
-    }
-    painter.drawImage(std::max(0, left), 0, picture);
+    painter.drawImage(0, 0, picture);
 }

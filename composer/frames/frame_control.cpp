@@ -1,4 +1,5 @@
 #include "composer/frames/frame_control.h"
+#include "winkit/guarded_application.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -485,7 +486,8 @@ void EFrameControl::keyPressEvent(QKeyEvent* event) {
     if (!IsCurrent()) host_.SelectFrameControl(this);
     // A key that changes the frame is one step; one that moves the caret
     // leaves no step and no mark.
-    host_.Change([&] { KeyDown(event); });
+    // A step whose undo file cannot be written is shown, as a command's is.
+    winkit::RunShowingException([&] { host_.Change([&] { KeyDown(event); }); });
 }
 
 void EFrameControl::KeyDown(QKeyEvent* event) {

@@ -9,6 +9,7 @@
 #include "composer/settings/editor_state.h"
 #include "composer/settings/undo_manager.h"
 #include "composer/frames/frame_select_form.h"
+#include "winkit/guarded_application.h"
 #include "model/graphic_items.h"
 #include "model/program_data.h"
 
@@ -169,6 +170,11 @@ void TGraphicFrameEditor::EndDrag() {
 }
 
 void TGraphicFrameEditor::mousePressEvent(QMouseEvent* event) {
+    // A step whose undo file cannot be written is shown, as a command's is.
+    winkit::RunShowingException([&] { Press(event); });
+}
+
+void TGraphicFrameEditor::Press(QMouseEvent* event) {
     if (!owner_.hasFocus() || !owner_.IsCurrent()) {
         owner_.setFocus(Qt::MouseFocusReason);
         owner_.Host().SelectFrameControl(&owner_);
@@ -216,7 +222,7 @@ void TGraphicFrameEditor::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TGraphicFrameEditor::mouseReleaseEvent(QMouseEvent* event) {
-    EndDrag();
+    winkit::RunShowingException([this] { EndDrag(); });
     if (event->button() == Qt::RightButton && selected_ != nullptr)
         popupMenu_->popup(event->globalPosition().toPoint());
 }

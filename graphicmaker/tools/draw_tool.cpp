@@ -58,14 +58,6 @@ void CopyTopLeft(const TBitmap32& from, TBitmap32& to) {
     for (int32_t y = 0; y < h; ++y) std::copy(from.ScanLine(y), from.ScanLine(y) + w, to.ScanLine(y));
 }
 
-// Whether two pictures have the same size and pixels.
-bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int32_t y = 0; y < a.Height(); ++y)
-        if (!std::equal(a.ScanLine(y), a.ScanLine(y) + a.Width(), b.ScanLine(y))) return false;
-    return true;
-}
-
 }  // namespace
 
 void DrawTool::ShowImage() {
@@ -82,19 +74,10 @@ void DrawTool::ChangeFrame(TStep step, const std::function<void()>& change) {
         return;
     }
     switch (step) {
-    case TStep::Frame: {
-        // The step is taken once the frame changed: a stroke that alters no
-        // pixel (a stamp of nothing, a shape off the picture) leaves
-        // neither a step nor the mark.
-        const TBitmap32 before = image_->Bitmap();
-        change();
-        if (SamePixels(before, image_->Bitmap())) return;
-        const TBitmap32 after = image_->Bitmap();
-        image_->Bitmap() = before;
+    case TStep::Frame:
         RecordFrameStep();
-        image_->Bitmap() = after;
+        change();
         break;
-    }
     case TStep::FrameWithWork:
         SaveUndoWithWork();
         change();

@@ -72,20 +72,14 @@ TEST_F(SimulatorFormTest, TheTitleShowsWholeAtEverySignWidth) {
             EXPECT_EQ(form->height(), form->Picture().height());
             const qsizetype shown = titles.indexOf(form->windowTitle());
             ASSERT_GE(shown, 0) << form->windowTitle().toStdString();
-            EXPECT_LE(winkit::TitleBarWidth(*form), form->width()) << form->windowTitle().toStdString();
+            // The window keeps the sign's size; its title shows whole unless
+            // the sign is narrower than the shortest title.
+            EXPECT_EQ(form->width(), picture);
+            if (shown < titles.size() - 1)
+                EXPECT_LE(winkit::TitleBarWidth(*form), form->width()) << form->windowTitle().toStdString();
             // No longer title would have fitted the sign's width.
             for (qsizetype longer = 0; longer < shown; ++longer)
                 EXPECT_GT(winkit::TitleBarWidth(titles[longer]), picture) << titles[longer].toStdString();
-            if (form->width() > picture) {
-                EXPECT_EQ(shown, titles.size() - 1);
-                EXPECT_EQ(form->width(), winkit::TitleBarWidth(titles.last()));
-                // Black on both sides of the sign's picture.
-                const QImage shot = form->grab().toImage();
-                EXPECT_EQ(shot.pixel(0, form->height() / 2) & 0xFFFFFF, 0u);
-                EXPECT_EQ(shot.pixel(form->width() - 1, form->height() / 2) & 0xFFFFFF, 0u);
-            } else {
-                EXPECT_EQ(form->width(), picture);
-            }
         }
         if (inFrench) QCoreApplication::removeTranslator(&french);
     }

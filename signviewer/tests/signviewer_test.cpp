@@ -160,10 +160,12 @@ TEST_F(SignviewerTest, ThePreviewTitleFollowsTheLanguageOfTheProgramFolder) {
     }
     {
         TSignviewerForm form({}, folder, settings.Path());
-        EXPECT_EQ(form.Simulator().windowTitle().toStdString(), "Aperçu - Appuyez sur \"Échap\" pour quitter");
+        // The longest of the preview's titles that the sign's width shows.
+        EXPECT_TRUE(form.Simulator().windowTitle().startsWith(QString::fromUtf8("Aperçu")))
+            << form.Simulator().windowTitle().toStdString();
     }
     TSignviewerForm english({}, folder);
-    EXPECT_EQ(english.Simulator().windowTitle().toStdString(), "Preview - Press \"ESC\" to quit");
+    EXPECT_TRUE(english.Simulator().windowTitle().startsWith("Preview")) << english.Simulator().windowTitle().toStdString();
 }
 
 TEST_F(SignviewerTest, PlaysEachFileAtItsOwnSizeAndReportsMissingOnes) {

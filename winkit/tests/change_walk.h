@@ -469,6 +469,10 @@ protected:
         });
     }
 
+    // Whether a change that left the document as it was may still be one
+    // marked step (see Check).
+    bool aStoreOfNothingIsAStep = false;
+
     // One change. Returns whether it changed the document; a change is
     // checked as one marked step (one undoable step where there is Undo).
     bool Check(const std::function<void()>& change, const std::function<void()>& prepare = nullptr,
@@ -491,6 +495,12 @@ protected:
         const bool changed = DocumentState() != before;
         if (also) also(changed);
         if (!changed) {
+            // A command that stores what it holds whatever that is (a drawing
+            // tool's release) may take its marked step though nothing changed.
+            if (aStoreOfNothingIsAStep && Marked() && undos >= 0 && UndoSteps() == undos + 1) {
+                Undo();
+                return false;
+            }
             EXPECT_FALSE(Marked()) << "nothing changed, nothing is marked";
             EXPECT_EQ(UndoSteps(), undos) << "nothing changed, no step";
             return false;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -214,6 +215,10 @@ TEST_F(ComposerDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
             }
         }
     }
+    // The skin chooser's rows go last: what it changes may land after its
+    // own row (see ExpectRefused), and no other row may take that for its own.
+    std::stable_partition(opening.begin(), opening.end(),
+                          [](const auto& entry) { return entry.first->objectName() != "LonghornSlate1"; });
     ProgramData().MessageModified = 0;
     Trigger("MenuItemNewFile");
     std::set<QString> names;

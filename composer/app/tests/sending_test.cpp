@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "model/back_logo_list.h"
+#include "model/image_format.h"
 #include "model/palettes.h"
 #include "transfer/transfer_settings.h"
 
@@ -85,6 +86,15 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
 }
 
 namespace {
+
+// A whole message of `size` bytes: the header of one without a CRC and no
+// tables, then its frames' bytes.
+std::vector<uint8_t> WholeMessageBytes(size_t size) {
+    std::vector<uint8_t> message(size, 1);
+    const uint8_t header[] = {0x91, 0x01, 0xFD, 0, 0x50, 0, 0x10, 0, 1, 0, 0, 0};
+    std::copy(std::begin(header), std::end(header), message.begin());
+    return message;
+}
 // The names of the files and folders in a folder.
 std::set<std::string> EntriesOf(const std::string& folder) {
     const std::vector<std::string> names = ListFolder(folder);
@@ -532,12 +542,7 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
     Start("1,2");
     Trigger("English1");  // the status line's texts in English
     const std::string file = fixture.folder + "NEWS.S8B";
-    // A whole message of 1234 bytes: the header of one without a CRC and no
-    // tables, then its frames' bytes.
-    std::vector<uint8_t> message(1234, 1);
-    const uint8_t header[] = {0x91, 0x01, 0xFD, 0, 0x50, 0, 0x10, 0, 1, 0, 0, 0};
-    std::copy(std::begin(header), std::end(header), message.begin());
-    WriteFileAtomic(file, message);
+    WriteFileAtomic(file, WholeMessageBytes(1234));
     form->Sending().hotkeys.Get(7).fileName = file;
     SetModalHook([](QDialog& dialog) {
         if (auto* window = qobject_cast<TMoreHotkeysForm*>(&dialog)) window->onSend(7);
@@ -573,7 +578,7 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
 TEST_F(SendingTest, TheHotkeysWindowTakesInputAgainAfterEachSendFromIt) {
     Start();
     const std::string file = fixture.folder + "NEWS.S8B";
-    WriteFileAtomic(file, std::vector<uint8_t>(1234, 1));
+    WriteFileAtomic(file, WholeMessageBytes(1234));
     form->Sending().hotkeys.Get(7).fileName = file;
     std::vector<std::string> after;
     SetModalHook([&](QDialog& dialog) {
@@ -801,7 +806,12 @@ TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFai
     Type("A");
     const std::string picture = fixture.folder + "pics/LOGO.CX4";
     ForceDirectories(fixture.folder + "pics");
-    WriteFileAtomic(picture, std::vector<uint8_t>{1, 2, 3});
+    {
+        // A whole picture file: a damaged one stops the export before any copy.
+        TMemoryStream s;
+        WriteImageFile(s, kImagePlanes2Scrambled, {{"A", 8, 8, std::vector<uint32_t>(8 * 8, 1)}});
+        s.SaveToFile(picture);
+    }
     ASSERT_GE(MessageDocument().logos.UsePictureByName(picture, "A"), 0);
     auto exportTo = [this](const std::string& folder) {
         std::vector<std::string> listed;

@@ -213,6 +213,9 @@ TEST_P(ChangeWalk, EveryToolsStrokeIsOneMarkedUndoableStepOrNone) {
         if (b->group() != nullptr && b->isVisible()) tools.push_back(b);
     ASSERT_GT(tools.size(), 5u);
     AnswerDialogs();
+    // Each tool's release stores the frame and takes its step, whatever the
+    // stroke drew (an eraser on black, a mark of nothing lifted).
+    aStoreOfNothingIsAStep = true;
     int changed = 0;
     for (QAbstractButton* tool : tools) {
         const std::string what = tool->objectName().toStdString() + " and a drag";

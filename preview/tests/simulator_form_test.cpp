@@ -75,8 +75,9 @@ TEST_F(SimulatorFormTest, TheTitleShowsWholeAtEverySignWidth) {
             // The window keeps the sign's size; its title shows whole unless
             // the sign is narrower than the shortest title.
             EXPECT_EQ(form->width(), picture);
-            if (shown < titles.size() - 1)
+            if (shown < titles.size() - 1) {
                 EXPECT_LE(winkit::TitleBarWidth(*form), form->width()) << form->windowTitle().toStdString();
+            }
             // No longer title would have fitted the sign's width.
             for (qsizetype longer = 0; longer < shown; ++longer)
                 EXPECT_GT(winkit::TitleBarWidth(titles[longer]), picture) << titles[longer].toStdString();

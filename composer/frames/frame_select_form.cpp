@@ -95,24 +95,30 @@ TFrameSelectForm::TFrameSelectForm(TComposerHost& main, QWidget* parent)
     winkit::Connect(speedButton3_, &QToolButton::clicked, this, &TFrameSelectForm::PasteFrames);
 
     mainMenu1_ = new QMenuBar(this);
+    // The menus' commands are guarded as every command: an error is shown.
+    auto add = [this](QMenu* menu, void (TFrameSelectForm::*command)()) {
+        QAction* action = menu->addAction(QString());
+        winkit::Connect(action, &QAction::triggered, this, command);
+        return action;
+    };
     editMenu_ = mainMenu1_->addMenu(QString());
-    copyFrames_ = editMenu_->addAction(QString(), this, &TFrameSelectForm::CopyFrames);
+    copyFrames_ = add(editMenu_, &TFrameSelectForm::CopyFrames);
     copyFrames_->setShortcut(QKeySequence("Ctrl+C"));
-    cutFrames_ = editMenu_->addAction(QString(), this, &TFrameSelectForm::CutFrames);
+    cutFrames_ = add(editMenu_, &TFrameSelectForm::CutFrames);
     cutFrames_->setShortcut(QKeySequence("Ctrl+X"));
-    pasteFrames_ = editMenu_->addAction(QString(), this, &TFrameSelectForm::PasteFrames);
+    pasteFrames_ = add(editMenu_, &TFrameSelectForm::PasteFrames);
     pasteFrames_->setShortcut(QKeySequence("Ctrl+V"));
     // The window sits inside the main window, whose Edit menu has the same
     // keys for cells: these act only while the frame list has the focus.
     for (QAction* a : {copyFrames_, cutFrames_, pasteFrames_}) a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     popupMenu1_ = new QMenu(this);
-    popupCopy_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::CopyFrames);
+    popupCopy_ = add(popupMenu1_, &TFrameSelectForm::CopyFrames);
     popupCopy_->setShortcut(QKeySequence("Ctrl+C"));
-    popupPaste_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::PasteFrames);
+    popupPaste_ = add(popupMenu1_, &TFrameSelectForm::PasteFrames);
     popupPaste_->setShortcut(QKeySequence("Ctrl+V"));
-    popupCut_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::CutFrames);
+    popupCut_ = add(popupMenu1_, &TFrameSelectForm::CutFrames);
     popupCut_->setShortcut(QKeySequence("Ctrl+X"));
-    popupDelete_ = popupMenu1_->addAction(QString(), this, &TFrameSelectForm::DeleteBtnClick);
+    popupDelete_ = add(popupMenu1_, &TFrameSelectForm::DeleteBtnClick);
     popupDelete_->setShortcut(QKeySequence("Ctrl+Del"));
     popupDelete_->setVisible(false);
     // The hidden entry keeps its shortcut.

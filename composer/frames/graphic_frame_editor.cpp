@@ -10,6 +10,7 @@
 #include "composer/settings/undo_manager.h"
 #include "composer/frames/frame_select_form.h"
 #include "winkit/guarded_application.h"
+#include "winkit/guarded_connect.h"
 #include "model/graphic_items.h"
 #include "model/program_data.h"
 
@@ -28,13 +29,19 @@ TGraphicFrameEditor::TGraphicFrameEditor(EFrameControl& owner) : QWidget(&owner)
     bitmap_.SetSize(data.SignWidth, data.SignHeight());
     owner_.installEventFilter(this);
     popupMenu_ = new QMenu(this);
-    remove_ = popupMenu_->addAction(QString(), this, &TGraphicFrameEditor::RemoveSelected);
+    // The menu's commands are guarded as every command: an error is shown.
+    auto add = [this](QMenu* menu, void (TGraphicFrameEditor::*command)()) {
+        QAction* action = menu->addAction(QString());
+        winkit::Connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    remove_ = add(popupMenu_, &TGraphicFrameEditor::RemoveSelected);
     resizeMenu_ = popupMenu_->addMenu(QString());
-    fullFrame_ = resizeMenu_->addAction(QString(), this, &TGraphicFrameEditor::FullFrameClick);
-    halfFrame_ = resizeMenu_->addAction(QString(), this, &TGraphicFrameEditor::HalfFrameClick);
-    originalFrame_ = resizeMenu_->addAction(QString(), this, &TGraphicFrameEditor::OriginalFrameClick);
-    bringToFront_ = popupMenu_->addAction(QString(), this, &TGraphicFrameEditor::BringToFrontClick);
-    sendToBack_ = popupMenu_->addAction(QString(), this, &TGraphicFrameEditor::SendToBackClick);
+    fullFrame_ = add(resizeMenu_, &TGraphicFrameEditor::FullFrameClick);
+    halfFrame_ = add(resizeMenu_, &TGraphicFrameEditor::HalfFrameClick);
+    originalFrame_ = add(resizeMenu_, &TGraphicFrameEditor::OriginalFrameClick);
+    bringToFront_ = add(popupMenu_, &TGraphicFrameEditor::BringToFrontClick);
+    sendToBack_ = add(popupMenu_, &TGraphicFrameEditor::SendToBackClick);
     RetranslateUi();
 }
 

@@ -15,6 +15,7 @@
 
 #include "base/crc.h"
 
+#include "composer/app/tests/commands_left_out.h"
 #include "composer/app/tests/main_form_fixture.h"
 #include "winkit/tests/damage_walk.h"
 #include "winkit/tests/writing_commands.h"
@@ -36,20 +37,12 @@ bool Opens(TFileDialogKind kind) {
 
 // The commands the walk leaves out, with the reason.
 const std::map<QString, QString>& CommandsLeftOut() {
-    static const std::map<QString, QString> left = {
-        {"Exit1", "closes the composer"},
-        {"PelkGraphicCreator1", "starts a sibling program"},
-        {"Pelk1", "starts a sibling program"},
-        {"PelkFontEditor1", "starts a sibling program"},
-        {"AutoConfiguration1", "searches the serial ports"},
-        {"MenuItemManualDial", "dials the modem"},
-        {"Update1", "asks the update source on the network (its own tests)"},
-        {"Preview1", "plays the frame in a wait of its own (the waits tests)"},
-        {"PreviewAll1", "plays the message in a wait of its own (the waits tests)"},
-        {"English1", "switches the program's language"},
-        {"French1", "switches the program's language"},
-        {"Language1", "switches the program's language"},
-    };
+    static const std::map<QString, QString> left = [] {
+        std::map<QString, QString> out = CommandsLeavingTheComposer();
+        for (const char* language : {"English1", "French1", "Language1"})
+            out[language] = "switches the program's language";
+        return out;
+    }();
     return left;
 }
 

@@ -1,6 +1,7 @@
 // File > Export Files puts every file it lists into the folder, and the
 // exported message names the files beside it, whether the folder is the
 // current one the window proposes or another.
+#include "composer/app/tests/commands_left_out.h"
 #include "composer/app/tests/sending_fixture.h"
 
 #include <QDir>
@@ -497,17 +498,7 @@ TEST_F(ExportFilesTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
     const std::string out = SavedMessageBesideTakenNames({"mine.S8B", "taken.S8B", "taken", "taken.txt", "taken.TXT"});
     ASSERT_FALSE(HasFailure());
     // Left out, each with its reason.
-    const std::map<QString, QString> left = {
-        {"Exit1", "closes the composer"},
-        {"PelkGraphicCreator1", "starts a sibling program"},
-        {"Pelk1", "starts a sibling program"},
-        {"PelkFontEditor1", "starts a sibling program"},
-        {"AutoConfiguration1", "searches the serial ports"},
-        {"MenuItemManualDial", "dials the modem"},
-        {"Update1", "asks the update source on the network (its own tests)"},
-        {"Preview1", "plays the frame in a wait of its own (the waits tests)"},
-        {"PreviewAll1", "plays the message in a wait of its own (the waits tests)"},
-    };
+    const std::map<QString, QString> left = CommandsLeavingTheComposer();
     const std::vector<QAction*> commands = winkit_test::EveryCommand(form.get(), left);
     ASSERT_GT(commands.size(), 20u);
     for (QAction* action : commands) {

@@ -8,12 +8,15 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -21,17 +24,43 @@
 
 namespace signplayer_test {
 
-// A free TCP port on the loopback address.
+// A free TCP port on the loopback address, kept for this test process.
+// It is taken below the range the kernel hands out for outgoing
+// connections, so no client socket of another test takes it between this
+// call and the player's bind; a lock file per port, held until the process
+// ends, keeps two test processes from choosing the same one.
 inline uint16_t FreePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
+  int low = 32768;
+  if (FILE* range = std::fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+    int high = 0;
+    if (std::fscanf(range, "%d %d", &low, &high) != 2) low = 32768;
+    std::fclose(range);
+  }
+  const int first = 10000;
+  const int count = low - first > 1000 ? low - first : 20000;
+  ::mkdir("/tmp/signplayer-test-ports", 0777);
+  static unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u;
+  for (int attempt = 0; attempt < 4 * count; ++attempt) {
+    seed = seed * 1103515245u + 12345u;
+    const uint16_t port = static_cast<uint16_t>(first + static_cast<int>((seed >> 8) % static_cast<unsigned>(count)));
+    const std::string mark = "/tmp/signplayer-test-ports/" + std::to_string(port);
+    const int held = ::open(mark.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (held < 0) continue;
+    if (::flock(held, LOCK_EX | LOCK_NB) != 0) {
+      ::close(held);
+      continue;
+    }
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    if (free) return port;  // the lock stays held until the process ends
+    ::close(held);
+  }
+  return 0;
 }
 
 // A connected TCP socket to the loopback port, or -1.

@@ -84,11 +84,15 @@ TEST_F(LocalSign, NothingIsWrittenIntoTheFolderOfARunningSignOrComposer) {
   EXPECT_NE(out.find("a signplayer already runs in " + root_ + "/sign: this run writes nothing there"),
             std::string::npos)
       << out;
-  std::string upper = out;
+  // Read from the file itself: the running player's log lines share the
+  // run's output and may stand on the same line.
+  std::ifstream settings(root_ + "/sign/signplayer.ini");
+  std::string upper((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  upper = "\n" + upper;
   const size_t portLine = upper.find("\nPORT=" + std::to_string(port_));
-  ASSERT_NE(portLine, std::string::npos) << out;
-  EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(upper[portLine + 6 + std::to_string(port_).size()]))) << out;
+  ASSERT_NE(portLine, std::string::npos) << upper << out;
+  EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(upper[portLine + 6 + std::to_string(port_).size()]))) << upper;
   for (const auto& entry : fs::directory_iterator(root_ + "/sign"))
     EXPECT_NE(entry.path().extension(), ".PTN") << "fonts copied into a running sign's folder: " << entry.path();
 
@@ -100,7 +104,8 @@ TEST_F(LocalSign, NothingIsWrittenIntoTheFolderOfARunningSignOrComposer) {
   const std::string lockCheck =
       "check() { if composer_folder_in_use \"$1\"; then echo \"$2 IN USE\"; else echo \"$2 FREE\"; fi; }; "
       "lock=" + root_ + "/composer/signcomposer.lock; check " + root_ + "/composer none; "
-      "./signcomposer 60 & c=$!; sleep 60 & o=$!; sleep 0.2; "
+      "./signcomposer 60 & c=$!; sleep 60 & o=$!; "
+      "until [ \"$(cat /proc/$c/comm 2>/dev/null)\" = signcomposer ]; do sleep 0.05; done; "
       "printf '%s\\nNuvix Message Composer\\nhost\\n' $c >\"$lock\"; check " + root_ + "/composer running; "
       "printf '%s\\nNuvix Message Composer\\nhost\\n' $o >\"$lock\"; check " + root_ + "/composer other; "
       "kill $c $o; wait $c $o 2>/dev/null; "

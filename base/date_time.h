@@ -20,8 +20,8 @@ int DaysInMonth(int year, int month);
 // Throws EConvertError for a date or time that does not exist.
 TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int msec = 0);
-bool TryEncodeDate(int year, int month, int day, TDateTime& out);
-bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& out);
+[[nodiscard]] bool TryEncodeDate(int year, int month, int day, TDateTime& out);
+[[nodiscard]] bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime& out);
 DateParts DecodeDate(TDateTime dt);
 TimeParts DecodeTime(TDateTime dt);
 // 1 = Sunday ... 7 = Saturday, as the Windows class library counts.

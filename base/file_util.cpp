@@ -308,7 +308,8 @@ bool DeleteFilesInFolder(const std::string& folder) {
     }
     for (const std::string& name : ListFolder(real)) {
         const std::string path = IncludeTrailingPathDelimiter(real) + name;
-        if (FileExists(path)) DeleteFile(path);
+        // As said above: a file that cannot be removed stays, the rest go.
+        if (FileExists(path)) static_cast<void>(DeleteFile(path));
     }
     return true;
 }

@@ -67,10 +67,10 @@ std::string NotOwnFolderText(const std::string& path);
 
 // False when the file is not there, cannot be removed, or stands outside
 // the own folders (which is reported).
-bool DeleteFile(const std::string& path);
+[[nodiscard]] bool DeleteFile(const std::string& path);
 // False when the file is not there, cannot be renamed, or either name
 // stands outside the own folders (which is reported).
-bool RenameFile(const std::string& from, const std::string& to);
+[[nodiscard]] bool RenameFile(const std::string& from, const std::string& to);
 // Deletes every file of a folder (not its subfolders); failures are
 // ignored. False, with nothing deleted, when the folder stands outside the
 // own folders (which is reported).
@@ -78,7 +78,7 @@ bool DeleteFilesInFolder(const std::string& folder);
 // Makes the folder and those above it ('\' or '/' between them; a part
 // such as "C:" is a folder's name). False when one cannot be made, or a
 // file stands in its place.
-bool ForceDirectories(const std::string& folder);
+[[nodiscard]] bool ForceDirectories(const std::string& folder);
 // Names of the entries of a folder (not "." and "..").
 std::vector<std::string> ListFolder(const std::string& folder);
 

@@ -21,7 +21,7 @@ public:
     std::string ReadString(const std::string& keyPath, const std::string& name, const std::string& def = "") const;
     int32_t ReadInteger(const std::string& keyPath, const std::string& name, int32_t def = 0) const;
     // Binary values are kept as hexadecimal text; false when absent or bad.
-    bool ReadBinary(const std::string& keyPath, const std::string& name, std::vector<uint8_t>& out) const;
+    [[nodiscard]] bool ReadBinary(const std::string& keyPath, const std::string& name, std::vector<uint8_t>& out) const;
     void WriteString(const std::string& keyPath, const std::string& name, const std::string& value);
     void WriteInteger(const std::string& keyPath, const std::string& name, int32_t value);
     void WriteBinary(const std::string& keyPath, const std::string& name, const std::vector<uint8_t>& value);

@@ -48,7 +48,7 @@ using TQuestionHandler = std::function<TReportAnswer(const std::string& text, co
 // the default, which writes the question to standard error and answers No
 // (Cancel for OK/Cancel), so that nothing is changed without an operator.
 void SetQuestionHandler(TQuestionHandler handler);
-TReportAnswer AskQuestion(const std::string& text, const std::string& caption, TReportButtons buttons);
+[[nodiscard]] TReportAnswer AskQuestion(const std::string& text, const std::string& caption, TReportButtons buttons);
 
 // Whether the operator is being asked or told something now: a message or
 // a question of the handlers above, or a dialog or file chooser that the

@@ -29,7 +29,7 @@ struct TSerialLine {
 // Returns the descriptor, or -1 with errno set (EBUSY when another program,
 // or another open of this one, holds the line: SerialDeviceHolders names
 // it).
-int OpenSerialDevice(const std::string& path);
+[[nodiscard]] int OpenSerialDevice(const std::string& path);
 // The programs that have the device open, as "name (pid n)" joined by ", "
 // (those of this user that /proc shows); empty when none is found.
 std::string SerialDeviceHolders(const std::string& path);
@@ -51,7 +51,7 @@ unsigned int SerialControlFlags(const TSerialLine& line);
 
 // Reads what is waiting, up to max bytes: the count, 0 when nothing is there,
 // -1 on an error (a pseudo-terminal whose other side closed gives one).
-long ReadSerialDevice(int fd, void* buffer, size_t max);
+[[nodiscard]] long ReadSerialDevice(int fd, void* buffer, size_t max);
 
 // Drops DTR (where the device has modem lines), ends the exclusive mode and
 // closes the descriptor (which lets go of the lock).
@@ -62,13 +62,13 @@ void CloseSerialDevice(int fd);
 bool IsStandardBaudRate(int32_t baud);
 // Sets any rate through the Linux termios2 interface; false when the driver
 // refuses it.
-bool SetCustomBaudRate(int fd, int32_t baud);
+[[nodiscard]] bool SetCustomBaudRate(int fd, int32_t baud);
 // The output rate the device is set to, in bits per second; -1 on error.
 int32_t SerialDeviceBaudRate(int fd);
 
 // "COM12" -> 12, "com3" -> 3 (surrounding blanks ignored); 0 when the text is
 // not "COM" followed by at most six digits.
-int32_t ParseComPortName(const std::string& name);
+[[nodiscard]] int32_t ParseComPortName(const std::string& name);
 // The device of COM port n: the [ComPorts] key "COMn" of the INI file when it
 // is there and not empty, else "/dev/ttyS<n-1>"; empty for n below 1. An
 // empty iniPath reads no file.

@@ -22,7 +22,7 @@ std::string IntToStr(int64_t v);
 int32_t StrToIntDef(const std::string& s, int32_t def);
 // Throws EConvertError for a text that is not an integer.
 int32_t StrToInt(const std::string& s);
-bool TryStrToInt(const std::string& s, int32_t& out);
+[[nodiscard]] bool TryStrToInt(const std::string& s, int32_t& out);
 // A floating-point text with '.' as the decimal separator, whatever the
 // locale; the default for anything else.
 double StrToFloatDef(const std::string& s, double def);
@@ -37,7 +37,7 @@ std::string FormatV(const char* fmt, va_list args);
 // and back. HexToBytes returns false for an odd length or a bad digit.
 std::string BytesToHex(const uint8_t* bytes, size_t count);
 std::string BytesToHex(const std::vector<uint8_t>& bytes);
-bool HexToBytes(const std::string& hex, std::vector<uint8_t>& out);
+[[nodiscard]] bool HexToBytes(const std::string& hex, std::vector<uint8_t>& out);
 
 // Splits at every separator; empty fields are kept.
 std::vector<std::string> SplitString(const std::string& s, char separator);

@@ -32,14 +32,14 @@ struct TimeZoneInformation {
     static constexpr size_t kSize = 172;
     std::vector<uint8_t> ToBytes() const;
     // False when the block is not 172 bytes.
-    static bool FromBytes(const uint8_t* bytes, size_t size, TimeZoneInformation& out);
+    [[nodiscard]] static bool FromBytes(const uint8_t* bytes, size_t size, TimeZoneInformation& out);
     bool operator==(const TimeZoneInformation& o) const;
 };
 
 // The record of a zone of the system's zone database (a name such as
 // "Europe/Berlin"), computed for the given year; false when the zone is
 // unknown. An empty name means the process's own zone (TZ or /etc/localtime).
-bool TimeZoneInfoForZone(const std::string& zoneName, int year, TimeZoneInformation& out);
+[[nodiscard]] bool TimeZoneInfoForZone(const std::string& zoneName, int year, TimeZoneInformation& out);
 // The process's own zone for the current year (all zero when unknown).
 TimeZoneInformation CurrentTimeZoneInformation();
 // The names of the zones in the system's database, sorted.

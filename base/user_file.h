@@ -56,7 +56,7 @@ bool SameFile(const std::string& a, const std::string& b);
 // Whether the road may write the file: a new file yes; the open document's
 // file and a folder never (said to the operator); an existing file when the
 // operator answers Yes (or already did).
-bool MayWriteUserFile(const TUserFile& file);
+[[nodiscard]] bool MayWriteUserFile(const TUserFile& file);
 
 // Writes the bytes through the road.
 TUserWrite WriteUserFile(const TUserFile& file, const std::vector<uint8_t>& bytes);

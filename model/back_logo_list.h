@@ -63,7 +63,7 @@ public:
     uint16_t AddFile(const std::string& path);
     // As AddFile for the back logos of a merged message, keeping copies of
     // the given pictures when the file cannot be read; -1 for an empty path.
-    int AddEntryWithPictures(const std::string& path, const std::vector<const BFrameBackLogo*>& pictures);
+    [[nodiscard]] int AddEntryWithPictures(const std::string& path, const std::vector<const BFrameBackLogo*>& pictures);
     // Fills an entry from a file; nothing changes when it does not exist.
     void LoadEntry(int index, const std::string& path);
     // Frees the pictures and empties the name.
@@ -105,7 +105,7 @@ public:
 
     // Unpacks a picture into pixels of Windows colours; false when its data
     // does not unpack to its size.
-    static bool UnpackPicture(const BFrameBackLogo& picture, uint8_t kind, JBitmap& out,
+    [[nodiscard]] static bool UnpackPicture(const BFrameBackLogo& picture, uint8_t kind, JBitmap& out,
                               std::vector<uint8_t>& buffer);
 
 private:

@@ -125,6 +125,6 @@ private:
 // Decodes a picture file: JPEG through libjpeg, PNG, BMP and GIF through
 // QImage. Returns false (and leaves image alone) when the file cannot be
 // read or decoded.
-bool DecodePictureFile(const std::string& path, QImage& image);
+[[nodiscard]] bool DecodePictureFile(const std::string& path, QImage& image);
 // The same over bytes in memory.
-bool DecodePictureBytes(const std::vector<uint8_t>& bytes, QImage& image);
+[[nodiscard]] bool DecodePictureBytes(const std::vector<uint8_t>& bytes, QImage& image);

@@ -64,7 +64,7 @@ public:
     // Loads the font into the first item without glyphs (item 0 excepted)
     // or a new last item and returns its index; 0 when the file does not
     // exist.
-    int32_t AddFont(const std::string& name);
+    [[nodiscard]] int32_t AddFont(const std::string& name);
     int32_t IndexOfOrAdd(const std::string& name);
     // A copy of the item, or of item 0 when the item has no glyphs or the
     // index is not in the list.

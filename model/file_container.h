@@ -46,7 +46,7 @@ struct TFileContainerEntry {
 };
 // Reads the item count, or one item, checking every count, name length and
 // size against the bytes left (EReadError when they cannot be there).
-uint32_t ReadFileContainerCount(TStream& stream);
+[[nodiscard]] uint32_t ReadFileContainerCount(TStream& stream);
 TFileContainerEntry ReadFileContainerEntry(TStream& stream);
 
 // Pictures are read through it when it is the current file source
@@ -79,12 +79,12 @@ public:
 
     // Reads a disk file into the container (looking in the open message's
     // folder when the path does not exist); 0 done, -1 not found.
-    int32_t AddFile(const std::string& path);
+    [[nodiscard]] int32_t AddFile(const std::string& path);
     // Keeps the disk file of the path under its own upper-cased path (never
     // under another item found by its file name alone), its bytes read
     // again when the file is there; an item kept earlier stays when the
     // file is gone. True when the container holds it.
-    bool Carry(const std::string& path);
+    [[nodiscard]] bool Carry(const std::string& path);
     // Stores the whole content of a stream under a name.
     void AddStream(const std::string& name, TStream& stream);
     // A copy of an item's bytes at position 0, the file being read from disk

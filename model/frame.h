@@ -79,13 +79,13 @@ public:
     void MakeBackgroundFrame(bool clearText);
     // Allowed for an empty or a graphic frame; otherwise "This frame is not
     // empty!!" (caption "ERROR") and false.
-    bool MakeGraphicFrame();
+    [[nodiscard]] bool MakeGraphicFrame();
     // Allowed for an empty or a call frame (else "This frame is not
     // empty!!"). Names the sub-file in the list (at most 8 characters; an
     // empty name changes nothing) and raises its use count; a new name in a
     // full list gives "SUB FILE full!!". The top line becomes one call cell
     // (code 14, sub-file index, loop count); type 238.
-    bool MakeCallFrame(const std::string& name, uint8_t loops, ESubFileList& subFiles);
+    [[nodiscard]] bool MakeCallFrame(const std::string& name, uint8_t loops, ESubFileList& subFiles);
 
     // Split bytes from the top: entry i is 0 when the boundary below the
     // (i + 1)-th line from the top is a split, else 255.

@@ -159,4 +159,4 @@ void DrawGraphicItems(TBitmap32& picture, const EGraphicFrameItemList& list, boo
 std::vector<uint8_t> ReduceToSignColors(const TBitmap32& picture);
 // Whether a sign of the colour mode shows graphic frames: only signs of up
 // to four colours (modes 2 and 4) get the frame's picture in the file.
-bool GraphicFramesShowOn(uint8_t colourMode);
+[[nodiscard]] bool GraphicFramesShowOn(uint8_t colourMode);

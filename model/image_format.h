@@ -52,7 +52,7 @@ struct TImageKind {
 };
 
 // False for a code that is no sign image file.
-bool ImageKindFromCode(uint16_t code, TImageKind& kind);
+[[nodiscard]] bool ImageKindFromCode(uint16_t code, TImageKind& kind);
 // The bytes of one plane of a width x height picture in a file of the kind
 // (2 or 4 planes: rows of ceil(width / 8) bytes; else one unit a pixel). A
 // record holds a picture only when this is at most kMaxPlaneSize.
@@ -73,7 +73,7 @@ struct TPictureHeader {
 
 // Reads the record header at pos from a file image. False when the header
 // or the record's data does not fit inside the file.
-bool ReadPictureHeader(const std::vector<uint8_t>& file, int64_t pos, int32_t dataFactor, TPictureHeader& header);
+[[nodiscard]] bool ReadPictureHeader(const std::vector<uint8_t>& file, int64_t pos, int32_t dataFactor, TPictureHeader& header);
 
 // Why a file image is not a whole sign picture file, "" when it is: a
 // known kind code, the header, and records to the end of the file, each

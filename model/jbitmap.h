@@ -77,7 +77,7 @@ public:
 
     // Loads a picture file (JPEG, PNG, BMP, GIF); false when it cannot be
     // read, the picture being left as it was.
-    bool LoadFromFile(const std::string& path);
+    [[nodiscard]] bool LoadFromFile(const std::string& path);
     // Copies pixels, size, key mode, extra and font.
     void Assign(const JBitmap& other);
     // Copies a picture of Windows colours; every pixel opaque.
@@ -129,7 +129,7 @@ void ReduceRedPictureToRedGreen(TBitmap& picture);
 TColor GradientColour(int32_t a, int32_t b);
 
 // Loads a picture file; 0 on success, -1 on failure (picture unchanged).
-int32_t LoadPictureFile(TBitmap& picture, const std::string& path);
+[[nodiscard]] int32_t LoadPictureFile(TBitmap& picture, const std::string& path);
 // Pixels whose colour part equals the colour's get alpha 0, all others 0xFF.
 void MakeColourTransparent(TBitmap32& bitmap, TColor colour);
 // True when the width is above 48 and a multiple of 8.
@@ -146,7 +146,7 @@ void GetBitmapBits8(std::vector<uint8_t>& buffer, const TBitmap& picture);
 // Writes such a buffer back into the picture, colours from the fixed table.
 // Returns false (picture unchanged) for a buffer whose header is not of
 // that form or that is shorter than its rows.
-bool SetBitmapBits8(const std::vector<uint8_t>& buffer, TBitmap& picture);
+[[nodiscard]] bool SetBitmapBits8(const std::vector<uint8_t>& buffer, TBitmap& picture);
 
 // The logical palette made from the 8-bit colour table: version 0x300,
 // 256 entries of red, green, blue and flags 2.

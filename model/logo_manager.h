@@ -72,7 +72,7 @@ public:
     int16_t currentPicture = 0;
 
 private:
-    int32_t OpenSlot(const std::string& path);
+    [[nodiscard]] int32_t OpenSlot(const std::string& path);
     // Makes (slot, entry) the current picture; the slot, or -1 for entry -1.
     int32_t Entered(int32_t slot, int32_t entry);
     std::array<std::unique_ptr<ELogoFile>, kLogoSlotCount> files;

@@ -52,16 +52,16 @@ std::vector<uint8_t> MessageFileBytes(const std::string& path, const TLinkSettin
 // settings into link. Failures are appended to MessageFileErrors (" open
 // error...", " read error...") or shown ("Not a valid QEL file..."). True
 // when the link settings were read.
-bool LoadMessageFile(const std::string& path, TLinkSettings& link);
+[[nodiscard]] bool LoadMessageFile(const std::string& path, TLinkSettings& link);
 // The same into another document (a scratch one to check a file before
 // the open document is given up); the sign data still change.
-bool LoadMessageFile(const std::string& path, TLinkSettings& link, struct EMessageDocument& doc);
+[[nodiscard]] bool LoadMessageFile(const std::string& path, TLinkSettings& link, struct EMessageDocument& doc);
 
 // Inserts the file's frames after the frame at position (-1: before the
 // first) and merges the tables they need. False when the file cannot be
 // opened or is no message file (both shown to the operator). Raises
 // Exception "Too many Logo Files!!" when the logo table is full.
-bool MergeMessageFile(const std::string& path, int position);
+[[nodiscard]] bool MergeMessageFile(const std::string& path, int position);
 
 // A stream over the raw image at position 0, or null (a file that does not
 // open is noted in MessageFileErrors).
@@ -70,7 +70,7 @@ std::unique_ptr<TStream> OpenMessageStream(const std::string& path);
 // The colour mode, width and lines x row height of a message file. On
 // failure (shown to the operator) the colour mode is 255 and the result
 // false.
-bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& width, int32_t& linesRows);
+[[nodiscard]] bool ReadMessageHeader(const std::string& path, uint8_t& colorMode, int32_t& width, int32_t& linesRows);
 
 // The trimmed copy of a container that the file carries: only the logo
 // files of the table (with the pictures of the animations entered) and the

@@ -52,7 +52,7 @@ struct TMessageHeader {
 TMessageHeader ReadMessageImageHeader(TStream& image);
 
 // The next four bytes equal the tag; the position does not move.
-bool PeekMessageTag(TStream& image, const char* tag);
+[[nodiscard]] bool PeekMessageTag(TStream& image, const char* tag);
 
 // True with the offset of the file container when the image ends with
 // uint32 offset and "FILE"; EReadError for an offset outside the image.

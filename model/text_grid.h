@@ -155,7 +155,7 @@ public:
     // Inserts a line stream at the caret of the current line. Refuses (and
     // returns false, changing nothing) when a line that receives pasted cells
     // would hold more than kMaxPasteLineCells cells.
-    bool PasteFromStream(TStream& source);
+    [[nodiscard]] bool PasteFromStream(TStream& source);
     void DeleteSelection();
 
 private:

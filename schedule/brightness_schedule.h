@@ -86,7 +86,7 @@ public:
     // the data ended: a slot cut short keeps defaults for its unread fields,
     // and the slots after it get the defaults. The count is bounded by the
     // bytes left, so a damaged count cannot create a huge list.
-    bool LoadFromStream(TStream& stream, TDateTime today);
+    [[nodiscard]] bool LoadFromStream(TStream& stream, TDateTime today);
 
     bool operator==(const BrightScheduleList& o) const;
 

@@ -161,7 +161,7 @@ public:
 private:
     // The files an archive of the entries carries (ListFiles).
     TScheduleFiles ArchiveFiles() const { return ArchiveFilesOf(Schedule); }
-    TScheduleFiles ArchiveFilesOf(const ScheduleList& entries) const;
+    [[nodiscard]] TScheduleFiles ArchiveFilesOf(const ScheduleList& entries) const;
     // Gives each file name of the entries (and of their sequences) the
     // name newName returns for it.
     static void RenameFiles(ScheduleList& entries, const std::function<std::string(const std::string&)>& newName);

@@ -18,10 +18,10 @@ public:
 
     // Starts connecting to the address and port; false when that cannot
     // start (no such host, no socket, a port outside 1..65535).
-    bool Open();
+    [[nodiscard]] bool Open();
     void Close();
     // Checks a pending connection without waiting; true once it is up.
-    bool CheckConnected();
+    [[nodiscard]] bool CheckConnected();
     bool Connected() const { return fd_ >= 0 && connected_; }
     bool Opened() const { return fd_ >= 0; }
 

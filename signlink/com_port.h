@@ -27,7 +27,7 @@ public:
 
     // Opens the device in raw mode: 8 data bits, no parity, one stop bit, no
     // XON/XOFF, RTS and DTR raised. False when it cannot be opened.
-    bool Open();
+    [[nodiscard]] bool Open();
     // After an open that failed because another program holds the line:
     // who holds it ("name (pid n)"); else empty.
     const std::string& Holders() const { return holders_; }

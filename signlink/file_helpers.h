@@ -28,7 +28,7 @@ int64_t FileSizeOf(const std::string& path);
 // Starts the program with the arguments as a new process, with
 // ProgramFolder as its current folder, and does not wait for it. No shell
 // is involved, so no argument is interpreted. False when it cannot start.
-bool RunCommandLine(const std::string& program, const std::vector<std::string>& arguments);
+[[nodiscard]] bool RunCommandLine(const std::string& program, const std::vector<std::string>& arguments);
 
 // uint32 length, then the bytes.
 void WriteStreamString(TStream& stream, const std::string& text);
@@ -41,7 +41,7 @@ std::string StreamToHex(TStream& stream);
 // Writes one byte per pair of hexadecimal digits; a last odd digit is
 // ignored. Stops at the first pair that is not hexadecimal and returns
 // false; true when every pair was written.
-bool HexToStream(TStream& stream, const std::string& text);
+[[nodiscard]] bool HexToStream(TStream& stream, const std::string& text);
 
 // The name of a colour mode: 2 "Monochrone", 4 "4", 9 "9", 249
 // "Yellow 256", 250 "Yellow 16", 251 "Red 16", 252 "Red 256", 253
@@ -55,7 +55,7 @@ void SwapRedBlue(uint8_t* pixels, size_t count);
 // Whether the point lies inside the rectangle, edges included.
 bool PointInRect(int x, int y, int left, int top, int right, int bottom);
 // False for the characters that font 9 lacks.
-bool Font9HasGlyph(uint8_t character);
+[[nodiscard]] bool Font9HasGlyph(uint8_t character);
 
 // The rectangle 0, 0, width, height of a picture.
 TRect BitmapRect(const TBitmap& bitmap);

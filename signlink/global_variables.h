@@ -28,7 +28,7 @@ using TGlobalVariableTable = std::array<TGlobalVariable, kGlobalVariableCount>;
 int64_t VariableColors(uint32_t fore, uint32_t back);
 // A colour cell of the table dialog: a decimal number 0..4294967295; false
 // for anything else.
-bool ParseVariableColor(const std::string& text, uint32_t& color);
+[[nodiscard]] bool ParseVariableColor(const std::string& text, uint32_t& color);
 
 TGlobalVariableTable ReadGlobalVariables(const TIniFile& ini);
 void WriteGlobalVariables(TIniFile& ini, const TGlobalVariableTable& table);
@@ -37,7 +37,7 @@ void WriteGlobalVariables(TIniFile& ini, const TGlobalVariableTable& table);
 // to 0xAF at their codes, and the sharp s at 176. False when the text
 // holds a character the fonts do not have (or bytes that are not UTF-8);
 // `refused` then gets the first such character.
-bool ToSignCharacters(const std::string& utf8, std::string& out, std::string* refused = nullptr);
+[[nodiscard]] bool ToSignCharacters(const std::string& utf8, std::string& out, std::string* refused = nullptr);
 // The first variable whose value the sign cannot show (0 to 19, with the
 // character), or -1.
 int UnshowableVariable(const TGlobalVariableTable& table, std::string& character);

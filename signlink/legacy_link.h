@@ -142,7 +142,7 @@ public:
     // or the image transfer where the code demands it.
     int ResultOf();
     // False (status -117) when no sign is awake; clears the memory figures.
-    bool RequireAwake();
+    [[nodiscard]] bool RequireAwake();
     // Whether the operator has cancelled the running operation.
     bool Cancelled() const;
 
@@ -153,12 +153,12 @@ public:
     // that lacks bytes it carries (a cut one) fails with status -101 and
     // leaves no reading behind. The memory query and the delete of a slot
     // need the three memory figures in their answers.
-    int QueryMemory(int32_t& firstFigure);
-    int DeleteSlot(int32_t slot);
+    [[nodiscard]] int QueryMemory(int32_t& firstFigure);
+    [[nodiscard]] int DeleteSlot(int32_t slot);
     // Takes the three memory figures from an accepted answer, or fails it
     // (-101) when they are not all in it.
     void TakeMemoryFigures();
-    int StartTransfer(int32_t slot, const uint8_t* data, int32_t dataLength, int param1, int param2, int param3,
+    [[nodiscard]] int StartTransfer(int32_t slot, const uint8_t* data, int32_t dataLength, int param1, int param2, int param3,
                       int32_t& blockCount);
     // Sends the next block of the image: 0, -90 after the last one, or the
     // failure.
@@ -183,19 +183,19 @@ public:
     // --- sign commands (legacy_commands.cpp) ---
     // 'x' full, 'y' photocell, 'z' time of day (window "hhmmhhmm"), '{'
     // direct; level 0..100.
-    int SetBrightness(char kind, int level, const std::string& window = std::string());
+    [[nodiscard]] int SetBrightness(char kind, int level, const std::string& window = std::string());
     // unit 130 Celsius (-5..5), 131 Fahrenheit (-10..10).
-    int SetTemperatureOffset(int unit, int offset);
-    int SendDateNames(const uint8_t* block, size_t size);
+    [[nodiscard]] int SetTemperatureOffset(int unit, int offset);
+    [[nodiscard]] int SendDateNames(const uint8_t* block, size_t size);
     // The 13-character clock text (LegacyClockText).
-    int SetClock(const std::string& text);
-    int ClearMemory();
+    [[nodiscard]] int SetClock(const std::string& text);
+    [[nodiscard]] int ClearMemory();
     // Command 251: 0 with the whole information block, or -101 (a cut
     // answer, a length beyond what came or the block's size, or a block
     // that does not reach the fields the report reads).
-    int GetSignInfo(uint8_t item, TLegacySignInfo& block);
+    [[nodiscard]] int GetSignInfo(uint8_t item, TLegacySignInfo& block);
     // Slots 1..480 in playing order (1 to 499 of them).
-    int SendRunSequence(const std::vector<int32_t>& slots);
+    [[nodiscard]] int SendRunSequence(const std::vector<int32_t>& slots);
 
     // --- time table (legacy_schedule_send.cpp) ---
     void InitTimeTable();
@@ -205,9 +205,9 @@ public:
     int SetEntryEnabled(int e, bool on);
     bool IsEntryEnabled(int e) const;
     // The run list of entry e: 1 to 219 slots, each 1..480.
-    int SendRunList(int e, const std::vector<int32_t>& slots);
+    [[nodiscard]] int SendRunList(int e, const std::vector<int32_t>& slots);
     // The time table, then the enabled mask.
-    int SendTimeTable();
+    [[nodiscard]] int SendTimeTable();
 
     // Protocol state.
     uint16_t crc = 0;
@@ -244,10 +244,10 @@ private:
     void Dial();
     void SendHangUpSequence();
     // Takes one answer line of the modem; true for "CONNECT".
-    bool ExamineModemLine(const std::string& line);
+    [[nodiscard]] bool ExamineModemLine(const std::string& line);
     // The text of the user's modem initialisation file up to its first
     // zero byte ("" when the file is missing).
-    static std::string ReadModemInitFile();
+    [[nodiscard]] static std::string ReadModemInitFile();
 
     TRxHandler rxHandler_ = TRxHandler::Com;
     std::string modemLine_;

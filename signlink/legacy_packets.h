@@ -104,7 +104,7 @@ constexpr int kVersionCheckModulus = 97;
 int VersionCheckNumber(const std::array<int, 4>& numbers);
 // Whether a version answer of `length` reply bytes carries a version of 6
 // or above and a correct check number.
-bool VersionAnswerValid(const uint8_t* reply, int length);
+[[nodiscard]] bool VersionAnswerValid(const uint8_t* reply, int length);
 
 // The sign-information block of command 251: block byte 0 is reply byte 4,
 // byte 1 the length n, bytes 2..n+1 the reported bytes; the rest is zero.
@@ -127,7 +127,7 @@ constexpr size_t kSignInfoLastField = 37;
 // Whether an information block's length n is whole: it fits the block
 // (at most 127), no more than `arrived` bytes follow it, and it reaches
 // every field the report reads.
-constexpr bool SignInfoLengthHolds(int n, int arrived) {
+[[nodiscard]] constexpr bool SignInfoLengthHolds(int n, int arrived) {
     return n >= static_cast<int>(kSignInfoLastField) - 1 && n <= static_cast<int>(TLegacySignInfo::kSize) - 2 &&
            n <= arrived;
 }

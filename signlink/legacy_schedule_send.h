@@ -91,17 +91,17 @@ void ApplyScheduleLink(TSend& link, const TLegacySchedule& schedule, int linkKin
 
 // Fills the link's time table from the schedule as seen on `today`: 0, or
 // -1 when it needs more than 19 entries. Sets the slots' entry counts.
-int BuildScheduleTable(TSend& link, TLegacySchedule& schedule, TDateTime today);
+[[nodiscard]] int BuildScheduleTable(TSend& link, TLegacySchedule& schedule, TDateTime today);
 // Sends the slots' message files (changed ones, or all with force) and
 // fills the run lists: 0, 1 some files refused, -1 the send must stop.
-int SendScheduleFiles(TSend& link, TLegacySchedule& schedule, bool force, TRunLists& runLists);
+[[nodiscard]] int SendScheduleFiles(TSend& link, TLegacySchedule& schedule, bool force, TRunLists& runLists);
 // One message file into a sign slot: 0 sent, 1 the file was refused, -1
 // failure.
-int SendScheduleMessageFile(TSend& link, const std::string& path, int32_t slot, bool force);
+[[nodiscard]] int SendScheduleMessageFile(TSend& link, const std::string& path, int32_t slot, bool force);
 // The run lists, the time table and the enabled mask.
-int SendRunSchedules(TSend& link, const TRunLists& runLists);
+[[nodiscard]] int SendRunSchedules(TSend& link, const TRunLists& runLists);
 // The result of a send the operator cancelled (logged "Cancelled by
 // user...").
 constexpr int kScheduleSendCancelled = 103;
 // The whole send: 0, or 100..109 (see the implementation).
-int SendSchedulesToSign(TSend& link, TLegacySchedule& schedule, bool force, int linkKind);
+[[nodiscard]] int SendSchedulesToSign(TSend& link, TLegacySchedule& schedule, bool force, int linkKind);

@@ -30,7 +30,7 @@ void SetSendQelFileHandler(TSendQelFileFunc func);
 
 // Passes its arguments to the transfer library's SendQelFileEx and returns
 // its result: 1 sent, 0 failed or no library.
-uint8_t SendQelFile(int32_t kind, const std::string& path);
+[[nodiscard]] uint8_t SendQelFile(int32_t kind, const std::string& path);
 using TSendQelFileWithCommandFunc = uint8_t (*)(const char* path, const char* commandFile);
 // Installs the function that SendQelFileWithCommand calls
 // (SendQelFileWithCommandEx once the library is linked in); nullptr
@@ -39,4 +39,4 @@ void SetSendQelFileWithCommandHandler(TSendQelFileWithCommandFunc func);
 // The file with what it needs and the command file of this call's own,
 // which the sign receives as "Control.cmd" (the library's
 // SendQelFileWithCommandEx): 1 sent, 0 failed or no library.
-uint8_t SendQelFileWithCommand(const std::string& path, const std::string& commandFile);
+[[nodiscard]] uint8_t SendQelFileWithCommand(const std::string& path, const std::string& commandFile);

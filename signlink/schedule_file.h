@@ -57,7 +57,7 @@ public:
 
     std::vector<uint8_t> Bytes() const;
     // Reads the file's bytes: false when there are too few of them.
-    bool SetBytes(const std::vector<uint8_t>& bytes);
+    [[nodiscard]] bool SetBytes(const std::vector<uint8_t>& bytes);
 
     std::array<TScheduleRecord, kScheduleCount>& Records() { return records_; }
     const std::array<TScheduleRecord, kScheduleCount>& Records() const { return records_; }
@@ -80,7 +80,7 @@ std::string NormalizeScheduleSignId(const std::string& text);
 // Keeps the slot's invariants: Daily and Continual play every day (Daily
 // one entry), an empty slot none.
 void KeepSlotInvariants(TLegacyScheduleSlot& slot);
-bool SlotHasMessage(const TLegacyScheduleSlot& slot);
+[[nodiscard]] bool SlotHasMessage(const TLegacyScheduleSlot& slot);
 
 // Problems found by the check of a schedule.
 struct TScheduleProblems {
@@ -92,7 +92,7 @@ struct TScheduleProblems {
 };
 
 // Whether the slot's date range is acceptable on the day `today`.
-bool ScheduleDatesValid(const TLegacyScheduleSlot& slot, TDateTime today);
+[[nodiscard]] bool ScheduleDatesValid(const TLegacyScheduleSlot& slot, TDateTime today);
 
 // The check of the editor: fills the problems, then gives each slot its
 // entry count and first entry number (see the grid of the editor).

@@ -40,10 +40,10 @@ constexpr size_t kLimiterAnswerSize = 25;
 
 std::vector<uint8_t> LimiterToBytes(const TLimiterSettings& limiter);
 // False (and the defaults) unless there are exactly 40 bytes.
-bool LimiterFromBytes(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
+[[nodiscard]] bool LimiterFromBytes(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
 // The sign's 25-byte answer; false for any other size. A night start or
 // end that is no time of day throws EConvertError.
-bool LimiterFromAnswer(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
+[[nodiscard]] bool LimiterFromAnswer(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
 // The operands of command 241.
 TBrightnessLimiter LimiterCommand(const TLimiterSettings& limiter);
 
@@ -68,7 +68,7 @@ void WriteLimiterSetting(TIniFile& ini, const TLimiterSettings& limiter);
 // 0..100; false for a text that is neither.
 using TBrightnessTable = std::array<uint8_t, 12>;
 TBrightnessTable ReadBrightnessTableSetting(const TIniFile& ini);
-bool BrightnessCellValue(const std::string& text, uint8_t& level);
+[[nodiscard]] bool BrightnessCellValue(const std::string& text, uint8_t& level);
 std::string BrightnessCellText(uint8_t level);
 // "%02d:00 - %02d:59" for the hours 2 slot and 2 slot + 1.
 std::string BrightnessSlotLabel(int slot);

@@ -25,11 +25,11 @@ uint32_t FileCrc32(std::FILE* file, int64_t count);
 // with offset in whole degrees Fahrenheit; 0 after reporting an
 // out-of-range value (-5 to +5 Celsius, -10 to +10 Fahrenheit); -1 when the
 // text holds neither 'C' nor 'F'.
-int ParseTemperatureOffset(const std::string& text, int& offset);
+[[nodiscard]] int ParseTemperatureOffset(const std::string& text, int& offset);
 // The value in tenths of the number in the text (blanks skipped, optional
 // sign, one decimal after a point or a comma, whatever the locale); an
 // empty text is 0.
-int32_t ParseTenths(const std::string& text);
+[[nodiscard]] int32_t ParseTenths(const std::string& text);
 
 // 0 for an empty or blank text, else the decimal number of the trimmed
 // text (EConvertError when it is none).
@@ -40,7 +40,7 @@ constexpr size_t kDateNameBlockSize = 241;
 using TDateNameBlock = std::array<uint8_t, kDateNameBlockSize>;
 // Reads the block from the file: 0, or -1 after reporting
 // " Fail to load Date Name String..." when fewer than 241 bytes are there.
-int LoadDateNameFile(const std::string& path, TDateNameBlock& block);
+[[nodiscard]] int LoadDateNameFile(const std::string& path, TDateNameBlock& block);
 
 // The key of the login-password hash. The program's key is a setting,
 // [EDITOR] PasswordHashKey of signcomposer.ini, with the historical key as
@@ -60,7 +60,7 @@ int32_t HashLoginPassword(const std::string& password, const std::string& key);
 // hash as the password under the current key: such a text would log in as
 // well (every password with one byte equal to the key's at its place has
 // the hash 0, which the text of that one byte has too).
-bool ShortTextHasSameLoginHash(const std::string& password);
+[[nodiscard]] bool ShortTextHasSameLoginHash(const std::string& password);
 
 // The command file holding command 5 for the name with count 1.
 TCommandFile PlayFileCommand(const std::string& name);

@@ -61,12 +61,12 @@ using TSystemTimeRecord = SystemTimeRecord;
 TSystemTimeRecord LocalSystemTime();
 inline void WriteSystemTime(std::vector<uint8_t>& out, const TSystemTimeRecord& t) { AppendSystemTime(out, t); }
 // Sets the system clock (local time); false when not permitted.
-bool SetSystemClock(const TSystemTimeRecord& t);
+[[nodiscard]] bool SetSystemClock(const TSystemTimeRecord& t);
 
 // Creates a new empty file with a unique name that begins with the prefix
 // in the folder (given with its closing '/'); returns its path. Throws
 // EFOpenError when the file cannot be created.
-std::string MakeTempFileIn(const std::string& folder, const char* prefix);
+[[nodiscard]] std::string MakeTempFileIn(const std::string& folder, const char* prefix);
 
 // One live-view image: header from code 29, pixels from the 30 messages.
 struct TPlayImage {
@@ -174,10 +174,10 @@ public:
     // reply control message (code and record), or nothing when empty.
     std::function<std::vector<uint8_t>(uint8_t request)> OnSignRoleRequest;
     // Listens for PCs on address:port (port 0 picks one); false on failure.
-    bool Listen(const std::string& address, int32_t port);
+    [[nodiscard]] bool Listen(const std::string& address, int32_t port);
     int32_t ListeningPort() const { return server_.LocalPort(); }
     // Serves the data port Comm (opening it unless it is open already).
-    bool OpenSignSerial();
+    [[nodiscard]] bool OpenSignSerial();
     void StopServing();
 
     // ---- State read by the dialogs and callers ----
@@ -254,12 +254,12 @@ public:
     void SendControlMessage(const uint8_t* bytes, size_t count);
     void SendControlMessage(const std::vector<uint8_t>& bytes) { SendControlMessage(bytes.data(), bytes.size()); }
     // The reply code (254, 251) or 253 on time-out.
-    uint8_t WaitForReply(uint32_t timeoutMs);
+    [[nodiscard]] uint8_t WaitForReply(uint32_t timeoutMs);
     // After a refusal, pumps until the sign's reason has come (at most
     // Timings.RefusalReasonMs).
     void AwaitRefusalReason();
     bool WaitForCompletion();
-    bool WakeUp();
+    [[nodiscard]] bool WakeUp();
     void RequestSignInfo();
     void HandleControlMessage(const std::vector<uint8_t>& data);
 
@@ -283,22 +283,22 @@ public:
     // ---- File sending ----
     void BeginTransfer();
     void ResetSendStream();
-    int64_t AddFileToStream(const std::string& source, const std::string& name);
-    int64_t BuildFileHeader(TStream& target, const std::string& source, const std::string& name);
+    [[nodiscard]] int64_t AddFileToStream(const std::string& source, const std::string& name);
+    [[nodiscard]] int64_t BuildFileHeader(TStream& target, const std::string& source, const std::string& name);
     // 0 when accepted, else a non-zero code (1: acknowledged another
     // packet, 253: no answer). The end packet (kPacketEnd) is accepted by
     // the sign's answer to it.
     int SendPacket(int32_t number, int64_t block = -1);
     // Sends the current send stream from packet number first; returns the
     // next packet number (0 after end packets) or -1 on failure.
-    int32_t SendPackets(int32_t first, bool endFlag);
-    int SendFile(const std::string& source, const std::string& name);
+    [[nodiscard]] int32_t SendPackets(int32_t first, bool endFlag);
+    [[nodiscard]] int SendFile(const std::string& source, const std::string& name);
     // The stream SendPackets sends (the send-buffer file unless changed).
     void SetSendStream(TStream* stream);
-    int64_t SendStreamSize();
+    [[nodiscard]] int64_t SendStreamSize();
 
 private:
-    bool DispatchPacket(int32_t number, const uint8_t* data, size_t size);
+    [[nodiscard]] bool DispatchPacket(int32_t number, const uint8_t* data, size_t size);
     void HandleSignRoleCode(uint8_t code, class TWireReader& in);
     // Whether a reply of this kind answers the request last sent.
     bool Awaited(uint8_t reply) const { return awaitedReply_ == 0 || awaitedReply_ == reply; }
@@ -309,7 +309,7 @@ private:
     void ReleaseSendBuffer();
     void FeedSerial();
     // Reads what a socket holds into the receiver; false when it closed.
-    bool FeedSocket(TTcpClientSocket& socket);
+    [[nodiscard]] bool FeedSocket(TTcpClientSocket& socket);
     bool UsesTcpClient() const { return !signRole_ && UseInternet && !UseModem; }
     void SendClockMessage();
     void CommLog(const std::string& line);
@@ -319,7 +319,7 @@ private:
     // earlier is given (it is ignored otherwise).
     // keepError: a later part of one file's transfer, which keeps an error
     // (a sign's refusal) that came during the parts before.
-    int32_t RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier, bool keepError = false);
+    [[nodiscard]] int32_t RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier, bool keepError = false);
     // Reads and frames the block that follows while the sign answers the
     // packet just sent; SendPacket sends it when that block is due next.
     void PrepareNextPacket(int32_t number, int64_t block);

@@ -64,23 +64,23 @@ public:
     std::function<void()> Pump;
 
     // Logs in once to check the server and the login: state 1, or 1000.
-    bool Connect();
+    [[nodiscard]] bool Connect();
     // Changes into the target folder and hands the file to the worker:
     // state 2 and true, or false with the state unchanged when the folder
     // cannot be entered, the name is refused (FtpNameAllowed) or nothing
     // is connected.
-    bool UploadFile(const std::string& localPath, const std::string& remoteName, const std::string& targetDir);
+    [[nodiscard]] bool UploadFile(const std::string& localPath, const std::string& remoteName, const std::string& targetDir);
     void Disconnect();
     int32_t GetState() const { return state_.load(); }
     int64_t GetBytesSent() const { return bytesSent_.load(); }
     // Deletes a file on the server (a path from the login folder, or an
     // absolute one); true on success.
-    bool DeleteRemoteFile(const std::string& remoteName);
+    [[nodiscard]] bool DeleteRemoteFile(const std::string& remoteName);
     // Removes a file of the folder: true once the server holds no file of
     // that name (deleted, or not in the folder's listing).
-    bool RemoveFile(const std::string& folder, const std::string& name);
+    [[nodiscard]] bool RemoveFile(const std::string& folder, const std::string& name);
     // The names in a folder (NLST); false when the server gives no listing.
-    bool ListNames(const std::string& folder, std::vector<std::string>& names);
+    [[nodiscard]] bool ListNames(const std::string& folder, std::vector<std::string>& names);
     // Whether a file may be stored under its own name on a server that
     // renames nothing: only once no list on the server names it (until the
     // next Connect).
@@ -97,10 +97,10 @@ public:
 private:
     // The URL of a file in a folder, each path segment percent-encoded.
     std::string Url(const std::string& folder, const std::string& file) const;
-    bool RunCommand(const std::string& url, const std::vector<std::string>& quote);
+    [[nodiscard]] bool RunCommand(const std::string& url, const std::vector<std::string>& quote);
     // A command on the caller's thread (pumping, ended by Cancel, its
     // failure recorded), or on the worker's (neither).
-    bool Command(const std::string& url, const std::vector<std::string>& quote, bool caller);
+    [[nodiscard]] bool Command(const std::string& url, const std::vector<std::string>& quote, bool caller);
     // Login, time limits, cancel check and the record of the server's
     // replies for one transfer.
     void Prepare(TFtpCall& call, const std::string& url);
@@ -111,20 +111,20 @@ private:
     // The worker's upload of one file into the folder under the name, in
     // the way the server allows: under a temporary name that takes the
     // real one once the transfer is whole, else under the real name.
-    bool Upload(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
+    [[nodiscard]] bool Upload(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
     // One transfer of the local file into the folder under the name; the
     // failure recorded.
-    bool Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name,
+    [[nodiscard]] bool Store(FILE* file, const std::string& local, const std::string& folder, const std::string& name,
                bool* began = nullptr);
     // Store under the real name, allowed only as AllowInPlace says; a cut
     // one is noted as incomplete.
-    bool StoreInPlace(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
+    [[nodiscard]] bool StoreInPlace(FILE* file, const std::string& local, const std::string& folder, const std::string& name);
     // Whether the server lets the folder be renamed at all (asked once per
     // connection, before anything is stored).
-    bool ServerRenames(const std::string& folder);
+    [[nodiscard]] bool ServerRenames(const std::string& folder);
     // Gives the uploaded file (from) the real name (to); false leaves the
     // older file of that name as it was.
-    bool PutInPlace(const std::string& from, const std::string& to);
+    [[nodiscard]] bool PutInPlace(const std::string& from, const std::string& to);
     void SetError(const std::string& text);
 
     std::atomic<int32_t> state_{fusIdle};
@@ -147,7 +147,7 @@ private:
 
 // Whether a file name may be stored in the target folder: not empty, not
 // "." or "..", no folder separator and no control character.
-bool FtpNameAllowed(const std::string& name);
+[[nodiscard]] bool FtpNameAllowed(const std::string& name);
 // The temporary name a file is uploaded under before it takes its own.
 std::string FtpPartName(const std::string& name);
 // A file of the target folder as FTP commands name it (from the login
@@ -185,7 +185,7 @@ public:
     // nothing gets files under their own names only once it is gone (else
     // nothing is stored, and why is said), and after a failure the files it
     // then holds cut short are named. False unless every file was stored.
-    bool UploadAll(const ScheduleList& schedule, const TFtpSettings& settings, const std::string& programFolder,
+    [[nodiscard]] bool UploadAll(const ScheduleList& schedule, const TFtpSettings& settings, const std::string& programFolder,
                    const std::string& archiveFolder = std::string());
     // Ends every wait; the transfer in progress stops.
     void Cancel();
@@ -194,7 +194,7 @@ public:
     const std::string& IndexText() const { return index_; }
 
 private:
-    bool UploadOne(const std::string& local, const std::string& remote, const std::string& target);
+    [[nodiscard]] bool UploadOne(const std::string& local, const std::string& remote, const std::string& target);
     // Names the files the server now holds cut short.
     void ReportIncomplete();
     void Wait(const std::function<bool()>& until);

@@ -17,13 +17,13 @@ extern const char* const kDefaultRegistryCipherKey;
 
 std::string EncipherText(const std::string& text, const std::string& cipherKey);
 // False for text that is not a value enciphered with this key.
-bool DecipherText(const std::string& hex, const std::string& cipherKey, std::string& out);
+[[nodiscard]] bool DecipherText(const std::string& hex, const std::string& cipherKey, std::string& out);
 
 // storeFile empty: the user's store. A missing or unreadable value reads
 // as empty.
-std::string ReadEncryptedRegValue(const std::string& name, const std::string& cipherKey = kDefaultRegistryCipherKey,
+[[nodiscard]] std::string ReadEncryptedRegValue(const std::string& name, const std::string& cipherKey = kDefaultRegistryCipherKey,
                                   const std::string& storeFile = "");
-bool WriteEncryptedRegValue(const std::string& name, const std::string& text,
+[[nodiscard]] bool WriteEncryptedRegValue(const std::string& name, const std::string& text,
                             const std::string& cipherKey = kDefaultRegistryCipherKey, const std::string& storeFile = "");
 // Binary values; writing an empty value deletes it.
 void WriteRegistryValue(const std::string& name, const std::vector<uint8_t>& value, const std::string& storeFile = "");

@@ -91,10 +91,10 @@ constexpr int32_t kMinPlayerVersion = 1918;
 // Sends each listed file that exists with the connected engine. A file
 // takes on the sign the name signNames gives at its place (the spelling of
 // a file the sign already holds, which it replaces), else its own name.
-bool SendFileList(TDataTransfer& transfer, const std::vector<std::string>& paths, TSendFilesContext& context,
+[[nodiscard]] bool SendFileList(TDataTransfer& transfer, const std::vector<std::string>& paths, TSendFilesContext& context,
                   const std::vector<std::string>& signNames = {});
 // Fetches each remote file the sign reports with a size other than 0.
-bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& remoteNames, const std::string& folder,
+[[nodiscard]] bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& remoteNames, const std::string& folder,
                      TSendFilesContext& context);
 
 // Every engine the context makes from now on writes "comm.log" of the
@@ -103,10 +103,10 @@ bool ReceiveFileList(TSignRequests& requests, const std::vector<std::string>& re
 void LogEveryTransfer(TSendFilesContext& context, TCommLog& commLog);
 // Writes a command file of the send's own (write gets its path) and sends
 // it alone as "Control.cmd"; true on success.
-bool SendOwnCommandFile(const std::function<void(const std::string& path)>& write, TSendFilesContext& context);
+[[nodiscard]] bool SendOwnCommandFile(const std::function<void(const std::string& path)>& write, TSendFilesContext& context);
 // The command action of kind 6: a command file of its own with code 252,
 // sent as "Control.cmd".
-bool SendDebugModeCommand(TSendFilesContext& context);
+[[nodiscard]] bool SendDebugModeCommand(TSendFilesContext& context);
 
 // The file the progress window names for a path that is sent: the
 // operator's message file (CurrentFileName) for the temporary copy
@@ -120,7 +120,7 @@ std::string GetControlFilePath();
 // (the message extension), a package (.TAR) or an animation (.ZAN, .ANI).
 // Fonts, videos and sequence files go only with what uses them; a send of
 // such a path fails with a line in the send log and sends nothing.
-bool SendsOnItsOwn(const std::string& path);
+[[nodiscard]] bool SendsOnItsOwn(const std::string& path);
 // A readable stream over the raw message: the file itself when its upper-
 // cased extension contains ".S8"; the inflated image when the extension is
 // SrcFileExtZ and the file begins with "zzzz"; null otherwise.

@@ -21,7 +21,7 @@ public:
     // Takes 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600 or
     // 115200; any other value leaves the rate unchanged. Returns whether the
     // value was taken.
-    bool SetBaudRate(int32_t baud);
+    [[nodiscard]] bool SetBaudRate(int32_t baud);
     // One of the numbers above; 0 for any other setting.
     int32_t GetBaudRate() const { return baud_; }
 

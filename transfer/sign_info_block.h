@@ -55,4 +55,4 @@ struct TSignInfoBlock {
 TSignInfoBlock DecodeSignInfoBlock(const uint8_t* bytes, size_t count);
 
 // The version number of a version text as above (1941 for "V1.941...").
-int32_t ParsePlayerVersion(const std::string& versionText);
+[[nodiscard]] int32_t ParsePlayerVersion(const std::string& versionText);

@@ -139,31 +139,31 @@ public:
     // ---- Requests (the connected engine) ----
     // Sends the request up to `tries` times until an answer sets the done
     // flag; 0 when done, else -1.
-    int SendCommandPacket(const std::vector<uint8_t>& request, int tries);
+    [[nodiscard]] int SendCommandPacket(const std::vector<uint8_t>& request, int tries);
     // Connects, asks for log file n ("%2.2d.LOG"), waits for it (the
     // operator may cancel) and disconnects. Received: the file came;
     // NoLog: the sign answered that it has none of that month; Failed: no
     // connection, an error or a cancel.
     enum class TLogFileResult { Received, NoLog, Failed };
-    TLogFileResult RequestLogFile(int32_t n);
-    bool RequestPlayInfo();
+    [[nodiscard]] TLogFileResult RequestLogFile(int32_t n);
+    [[nodiscard]] bool RequestPlayInfo();
     int StartLiveView();
     int StopLiveView();
     // Stamp and size of a stored file, asked by the file-name part of the
     // path; false when the sign did not answer within FileInfoWaitMs.
-    bool QueryRemoteFile(const std::string& path, int32_t& stamp, int32_t& size);
-    int DeleteRemoteFile(const std::string& remoteName);
+    [[nodiscard]] bool QueryRemoteFile(const std::string& path, int32_t& stamp, int32_t& size);
+    [[nodiscard]] int DeleteRemoteFile(const std::string& remoteName);
     // Fetches the sign's prepared answer buffer into the engine's reply
     // buffer; 0 or -1.
-    int ReadRemoteBuffer();
-    int ReadRemoteFileList(std::vector<RemoteFileItem>& list);
+    [[nodiscard]] int ReadRemoteBuffer();
+    [[nodiscard]] int ReadRemoteFileList(std::vector<RemoteFileItem>& list);
     // List 1, or list 2 for any other number.
-    int ReadRemoteSchedule(ScheduleList& list, int number);
+    [[nodiscard]] int ReadRemoteSchedule(ScheduleList& list, int number);
     // Fetches one stored file into the folder under the last name
     // component of the remote name; 0 or -1 (also when the sign answers
     // with another file). The operator's Cancel ends the
     // fetch with 0 and the engine's error flag set.
-    int ReceiveRemoteFile(const std::string& folder, const std::string& remoteName);
+    [[nodiscard]] int ReceiveRemoteFile(const std::string& folder, const std::string& remoteName);
 
     // While one lives, the file record of that name (the file asked for) is
     // taken, and no other.
@@ -213,7 +213,7 @@ private:
     void DropReceivedFile();
     // The fetched file: closed, and given its name when whole (true), else
     // deleted, so that a failed fetch leaves the local file as it was.
-    bool CloseLocalTarget(bool whole);
+    [[nodiscard]] bool CloseLocalTarget(bool whole);
 
     TDataTransfer& t_;
     // File of tags 1 to 3.

@@ -17,12 +17,12 @@ public:
 
     // Starts connecting to host:port (a numeric address or a host name).
     // False when that cannot even start (unknown host, no socket).
-    bool Open(const std::string& host, int32_t port);
+    [[nodiscard]] bool Open(const std::string& host, int32_t port);
     // Takes over an already connected descriptor (an accepted connection).
     void Attach(int fd);
     void Close();
     // Checks a pending connection without waiting: true once it is up.
-    bool CheckConnected();
+    [[nodiscard]] bool CheckConnected();
     bool Active() const { return fd_ >= 0 && connected_; }
     bool Opened() const { return fd_ >= 0; }
     int Handle() const { return fd_; }
@@ -49,7 +49,7 @@ public:
     TTcpServerSocket& operator=(const TTcpServerSocket&) = delete;
 
     // Listens on address:port (port 0 picks a free one); false on failure.
-    bool Listen(const std::string& address, int32_t port);
+    [[nodiscard]] bool Listen(const std::string& address, int32_t port);
     void Close();
     bool Active() const { return fd_ >= 0; }
     int Handle() const { return fd_; }

@@ -33,7 +33,7 @@ public:
     TCommLog& operator=(const TCommLog&) = delete;
     // Opens "comm.log" in the folder; false when it cannot (nothing is
     // logged then).
-    bool Open(const std::string& folder);
+    [[nodiscard]] bool Open(const std::string& folder);
     void Close();
     void Write(const std::string& text);
 

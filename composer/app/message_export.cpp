@@ -346,8 +346,9 @@ bool TMessageExport::ExportMessageFiles(std::string destination) {
         const int32_t index = CarriedItem(doc.container, named);
         if (index >= 0)
             doc.container.Item(index)->name = UpperCase(path);
-        else
-            doc.container.AddFile(path);
+        else if (doc.container.AddFile(path) < 0 &&
+                 std::find(missing_.begin(), missing_.end(), named) == missing_.end())
+            missing_.push_back(named);
     }
     // What else a send takes to the sign, where the export has not put it.
     for (const std::string& file : signFiles_) {

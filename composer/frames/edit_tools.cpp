@@ -163,7 +163,8 @@ bool TEditTools::PasteCellsFromClipboard() {
         if (pasted) {
             state.grid.DeleteSelection();
             cells.SetPosition(0);
-            state.grid.PasteFromStream(cells);
+            // The same cells pasted into a copy of this grid just now.
+            static_cast<void>(state.grid.PasteFromStream(cells));
         } else {
             ReportMessage(LoadResStd(sNotMoreThen255), LoadResStd(sError), TReportIcon::Error);
         }

@@ -97,7 +97,8 @@ void TGVAREditForm::PaintColorCell(int row, int column) {
 void TGVAREditForm::ChooseColor(int row, int column) {
     QTableWidgetItem* item = VarEditGrid->item(row, column);
     uint32_t color = 0;
-    ParseVariableColor(item->text().toStdString(), color);
+    // A cell that holds no colour starts the chooser at black.
+    static_cast<void>(ParseVariableColor(item->text().toStdString(), color));
     if (!ColorPicker()(this, color)) return;
     item->setText(QString::number(color));
     PaintColorCell(row, column);

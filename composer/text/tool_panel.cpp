@@ -270,7 +270,8 @@ void TToolPanel::AddExtFontName(const std::string& name) {
         // Read once, so that a missing or damaged file is reported now.
         ExtFontManager check(main_.Data().extFontFolder, font->BuiltInFontItem(1), font->Folder());
         try {
-            check.AddFont(name);
+            // AddFont reports a missing or damaged file itself.
+            static_cast<void>(check.AddFont(name));
         } catch (const std::exception&) {
         }
     }

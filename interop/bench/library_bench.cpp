@@ -8,6 +8,7 @@
 // file's header packet to that of its last block. The ratio
 // "windows_ratio" is the data phase without a display over the one with
 // the windows (1.0: the windows cost nothing).
+#include <stdexcept>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -78,7 +79,7 @@ void BM_LibrarySend(benchmark::State& state) {
     std::string folder = host.Path();
     while (folder.size() + 9 < static_cast<size_t>(state.range(0))) {
         folder = IncludeTrailingPathDelimiter(folder) + "signs-of-the-north-lobby";
-        ForceDirectories(folder);
+        if (!ForceDirectories(folder)) throw std::runtime_error("cannot make the folder " + std::string(folder));
     }
     const std::string path = IncludeTrailingPathDelimiter(folder) + "BENCH.TAR";
     state.SetLabel("path of " + std::to_string(path.size()) + " characters");

@@ -7,6 +7,7 @@
 // and its command file ("over_baseline" is the ratio of the two). Before
 // every send the message gets a new date, so that the sign takes it again.
 // The sender's own pauses (1 s after the command file) are left out.
+#include <stdexcept>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -46,7 +47,7 @@ struct Bench {
         send_test::EnsureApplication();
         folder = std::filesystem::temp_directory_path().string() + "/schedule_send_bench_" +
                  std::to_string(::getpid()) + "/";
-        ForceDirectories(folder);
+        if (!ForceDirectories(folder)) throw std::runtime_error("cannot make the folder " + std::string(folder));
         TransferGlobals().ProgramFolder = folder;
         message = folder + "BENCH.S8B";
         SaveMessage(message);

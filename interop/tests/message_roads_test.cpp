@@ -118,7 +118,7 @@ struct RoadMessage {
         path = folder + "ROADS.S8B";
         SaveMessageFile(path, TLinkSettings());
         making.reset();
-        DeleteFile(folder + "HEART.CX4");
+        static_cast<void>(DeleteFile(folder + "HEART.CX4"));
     }
     // The files a sign needs, by name, with their bytes.
     std::map<std::string, std::string> Needed() const {
@@ -364,7 +364,7 @@ protected:
                 loaded.ArchiveFolder = opened.Path();
                 loaded.LoadScheduleFile(archive);
                 carried.arrived = FilesIn(opened.Path());
-                DeleteFile(archive);
+                static_cast<void>(DeleteFile(archive));
             }
             return carried;
         };
@@ -378,8 +378,8 @@ protected:
                 context.Ui = &ui;
                 context.FilePauseMs = 0;
                 const bool done = SendFilesToSign(schedule.Items(0).Name, context);
-                DeleteFile(host.Path() + "Control.cmd");
-                DeleteFile(host.Path() + "signscheduler.ini");
+                static_cast<void>(DeleteFile(host.Path() + "Control.cmd"));
+                static_cast<void>(DeleteFile(host.Path() + "signscheduler.ini"));
                 return done;
             });
         }};
@@ -488,8 +488,8 @@ TEST_F(MessageRoads, EveryRoadCarriesExactlyTheOneList) {
 // both files, and nothing of them arrives, where one file would have taken
 // the other's place.
 TEST_F(MessageRoads, EveryRoadRefusesTwoFilesOfOneName) {
-    ForceDirectories(host.Path() + "m1");
-    ForceDirectories(host.Path() + "m2");
+    EXPECT_TRUE(ForceDirectories(host.Path() + "m1"));
+    EXPECT_TRUE(ForceDirectories(host.Path() + "m2"));
     const std::string one = host.Path() + "m1/MSG.S8B", two = host.Path() + "m2/MSG.S8B";
     SaveAnimationsMessage(one, {});
     SaveAnimationsMessage(two, {});
@@ -595,7 +595,7 @@ TEST_F(MessageRoads, TheUploadNamesAFileTheMessageNeedsAndSendsNothing) {
     std::vector<std::string> errors;
     TFtpUploadView view;
     view.Error = [&](const std::string& text) { errors.push_back(text); };
-    DeleteFile(host.Path() + "CLIP.AVI");
+    static_cast<void>(DeleteFile(host.Path() + "CLIP.AVI"));
     TScheduleFtpUpload without(ftp, view);
     EXPECT_FALSE(without.UploadAll(ScheduleOf({message.path}), SettingsFor(empty), host.Path()));
     EXPECT_NE(Joined(errors).find("CLIP.AVI"), std::string::npos) << Joined(errors);

@@ -207,7 +207,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
         form.FileExplorer->selectionModel()->select(local, QItemSelectionModel::ClearAndSelect);
       }
       clicked = true;
-      if (row.removed) DeleteFile(player.Folder() + "Movie/BIG.S8B");
+      if (row.removed) static_cast<void>(DeleteFile(player.Folder() + "Movie/BIG.S8B"));
       if (row.cutAfter >= 0) relay.CutAfterSignBytes(row.cutAfter);
       if (row.cutAfter == 0) interop_test::WaitFor([&] { return relay.Cut(); });
       if (row.button == Button::Delete || row.button == Button::Send) {
@@ -279,7 +279,7 @@ TEST(RemoteFileManager, ALostLinkLeavesTheLocalFilesAndEveryFailureIsTold) {
       EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
     }
     if (row.sent) {
-      for (const std::string& name : spellings()) DeleteFile(player.Folder() + "Movie/" + name);
+      for (const std::string& name : spellings()) static_cast<void>(DeleteFile(player.Folder() + "Movie/" + name));
       WriteFileAtomic(player.Folder() + "Movie/BIG.S8B", onSign);
     }
   }

@@ -140,7 +140,7 @@ TEST_F(SchedulerSendTest, SentScheduleIsStoredTakenAndPlayedByThePlayer) {
     // Sent again unchanged, the message the player holds is not sent again.
     EXPECT_NE(SendLog(host.Path()).find("Sched.S8B size:"), std::string::npos) << SendLog(host.Path());
     CloseSendLog();
-    DeleteFile(host.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log");
+    static_cast<void>(DeleteFile(host.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log"));
     recorded.messages.clear();
     SleepMs(300);
     ASSERT_TRUE(sender.SendSchedule(schedule)) << recorded.All() << "\nplayer:\n" << player.Output();

@@ -196,7 +196,7 @@ class SignColoursTest : public ::testing::Test {
     std::vector<ETextCell> cells;
     for (const std::string& path : paths) {
       EMessageDocument& doc = MessageDocument();
-      doc.container.AddFile(path);
+      static_cast<void>(doc.container.AddFile(path));
       const int32_t slot = doc.logos.UsePictureByNumber(path, 0);
       EXPECT_GE(slot, 0) << path;
       cells.push_back(Cell(kCellLogo, static_cast<uint8_t>(slot), static_cast<uint8_t>(doc.logos.currentPicture), 0));

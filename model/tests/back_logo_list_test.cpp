@@ -223,7 +223,7 @@ TEST(BackLogoList, TinyAndUnpackablePictures) {
     EXPECT_GT(one.size, 2u);
     BFrameBackLogo bad = one;
     bad.width = 2;  // unpacks to fewer bytes than its size
-    list.AddEntryWithPictures("/none/T.CX4", {&one, &bad});
+    static_cast<void>(list.AddEntryWithPictures("/none/T.CX4", {&one, &bad}));
     JBitmap target;
     target.SetSize(3, 3);
     target.Fill(0);
@@ -288,7 +288,7 @@ TEST(BackLogoList, ExportWritesCode99Or100WithLogoNames) {
     std::vector<uint8_t> big(300 * 300, 1);
     BFrameBackLogo huge = Packed(300, 300, big);
     TBackLogoList large;
-    large.AddEntryWithPictures("/none/BIG.CX9", {&huge});
+    static_cast<void>(large.AddEntryWithPictures("/none/BIG.CX9", {&huge}));
     EXPECT_TRUE(large.RebuildEntryFile(0).empty());
     EXPECT_EQ(large.EntrySourceFile(0), "");
     EXPECT_TRUE(ListFolder(out.Path()).empty());
@@ -389,8 +389,8 @@ TEST(BackLogoList, MovedFilesAreFoundAndRelocated) {
     WriteCx4(dir, "A.CX4", 1);
     TBackLogoList list;
     BFrameBackLogo one = Packed(1, 1, {3});
-    list.AddEntryWithPictures("/old/place/A.CX4", {&one});
-    list.AddEntryWithPictures("/old/place/GONE.CX4", {&one});
+    static_cast<void>(list.AddEntryWithPictures("/old/place/A.CX4", {&one}));
+    static_cast<void>(list.AddEntryWithPictures("/old/place/GONE.CX4", {&one}));
     EXPECT_EQ(list.ResolveEntryPath(1), "/old/place/GONE.CX4");
 
     const TProgramData saved = ProgramData();
@@ -409,8 +409,8 @@ TEST(BackLogoList, MovedFilesAreFoundAndRelocated) {
     TTempFolder own;
     WriteCx4(own, "A.CX4", 2);
     TBackLogoList opened;
-    opened.AddEntryWithPictures(own.File("A.CX4"), {&one});
-    opened.AddEntryWithPictures("/old/place/A.CX4", {&one});
+    static_cast<void>(opened.AddEntryWithPictures(own.File("A.CX4"), {&one}));
+    static_cast<void>(opened.AddEntryWithPictures("/old/place/A.CX4", {&one}));
     opened.RelocateMissingFiles(dir.Path());
     EXPECT_EQ(opened.Name(0), own.File("A.CX4"));
     EXPECT_EQ(opened.Name(1), dir.File("A.CX4"));

@@ -206,7 +206,7 @@ TEST_F(DamagedModelInput, TextGridLineStreams) {
         sample.ToWorkBuffer(g);
         g.currentLine = 1;
         g.cursor[1] = 2;
-        g.PasteFromStream(s);
+        static_cast<void>(g.PasteFromStream(s));
     }), NoException, 22, 300);
 }
 
@@ -223,7 +223,7 @@ TEST_F(DamagedModelInput, SignImageFiles) {
             for (int n = 0; n <= file32.entryCount; ++n) file32.GetPicture(n);
             TPictureHeader header;
             for (int64_t pos = 0; pos < static_cast<int64_t>(b.size()); pos += 37)
-                ReadPictureHeader(b, pos, 2, header);
+                static_cast<void>(ReadPictureHeader(b, pos, 2, header));
         }, NoException, code, 300);
     }
 }
@@ -307,7 +307,7 @@ TEST_F(DamagedModelInput, AnimationFiles) {
         ANIMA a;
         TFileContainer c;
         std::string error;
-        ReadAnimationFile(dir.Write("case.zan", b), a, c, error);
+        static_cast<void>(ReadAnimationFile(dir.Write("case.zan", b), a, c, error));
     };
     RunDamaged("zani", packed, read, NoException, 41, 200);
     RunDamaged("FILE", raw, read, NoException, 42, 300);
@@ -364,10 +364,10 @@ TEST_F(DamagedModelInput, MessageFiles) {
         TLinkSettings got;
         uint8_t mode;
         int32_t width, lines;
-        ReadMessageHeader(path, mode, width, lines);
-        LoadMessageFile(path, got);
+        static_cast<void>(ReadMessageHeader(path, mode, width, lines));
+        static_cast<void>(LoadMessageFile(path, got));
         try {
-            MergeMessageFile(path, 0);
+            static_cast<void>(MergeMessageFile(path, 0));
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), "Too many Logo Files!!");
         }

@@ -64,8 +64,8 @@ TEST_F(ExtFontsTest, ListStreamHasCountAndNames) {
 
 TEST_F(ExtFontsTest, ReloadingMovesGlyphsOfNamesAlreadyHeld) {
     ExtFontManager m = Make();
-    m.AddFont("WIDE.PTN");
-    m.AddFont("TALL.PTN");
+    static_cast<void>(m.AddFont("WIDE.PTN"));
+    static_cast<void>(m.AddFont("TALL.PTN"));
     const TPtnFont* wideGlyphs = m.GetFont(1).font.get();
     // The files are gone: a name already in the list must not be read again.
     std::filesystem::remove(dir.File("ExtFont/WIDE.PTN"));
@@ -105,7 +105,7 @@ TEST_F(ExtFontsTest, MissingAndDamagedFontsFallBack) {
 
 TEST_F(ExtFontsTest, ListsThatCannotBeThereAreRefusedWithoutChange) {
     ExtFontManager m = Make();
-    m.AddFont("WIDE.PTN");
+    static_cast<void>(m.AddFont("WIDE.PTN"));
     std::vector<std::vector<uint8_t>> bad = {
         {1, 0},                                 // count cut short
         {0xFF, 0xFF, 0xFF, 0xFF, 1, 0},         // count past the bytes

@@ -189,7 +189,7 @@ TEST_F(MessageFileTest, HeaderByteGivesLinesAndRows) {
         EXPECT_EQ(width, 96);
         EXPECT_EQ(linesRows, c.value);
         TLinkSettings link;
-        LoadMessageFile(path, link);
+        static_cast<void>(LoadMessageFile(path, link));
         EXPECT_EQ(ProgramData().SignLines, c.lines) << int(c.value);
         EXPECT_EQ(ProgramData().RowHeight, c.rows) << int(c.value);
         EXPECT_EQ(ProgramData().MessageFileErrors, "");
@@ -285,7 +285,7 @@ TEST_F(MessageFileTest, MissingAndDamagedFiles) {
     for (size_t cut = 2; cut < raw.size(); cut += 7) {
         std::string file = temp_.Write("cut.S8B", std::vector<uint8_t>(raw.begin(), raw.begin() + static_cast<long>(cut)));
         ProgramData().MessageFileErrors.clear();
-        LoadMessageFile(file, link);
+        static_cast<void>(LoadMessageFile(file, link));
         for (auto& frame : MessageDocument().frames) EXPECT_TRUE(frame->enabled);
     }
     // A frame offset that points outside the file is a read error.
@@ -295,7 +295,7 @@ TEST_F(MessageFileTest, MissingAndDamagedFiles) {
     bad[20] = 0xFF;
     ProgramData().MessageFileErrors.clear();
     std::string file = temp_.Write("off.S8B", bad);
-    LoadMessageFile(file, link);
+    static_cast<void>(LoadMessageFile(file, link));
     EXPECT_EQ(ProgramData().MessageFileErrors, file + " read error...\n");
 }
 
@@ -307,7 +307,7 @@ TEST_F(MessageFileTest, FewerFramesInTheFileLeaveItsOwnNumber) {
     AddTextFrame("THREE");
     EFrame* first = MessageDocument().frames[0].get();
     TLinkSettings link;
-    LoadMessageFile(file, link);
+    static_cast<void>(LoadMessageFile(file, link));
     ASSERT_EQ(MessageDocument().frames.size(), 1u);
     EXPECT_EQ(MessageDocument().frames[0].get(), first);  // reused, not rebuilt
 }

@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         MediaTest::SetUp();
         media = folder + "media/";
-        ForceDirectories(media + "sub");
+        EXPECT_TRUE(ForceDirectories(media + "sub"));
     }
     int Find(const TMediaBrowseForm& form, const std::string& name) {
         for (size_t i = 0; i < form.Items().size(); ++i)
@@ -279,7 +279,7 @@ TEST_F(MediaBrowseFormTest, KeepsItsBoundsInTheSettings) {
 }
 
 TEST_F(MediaBrowseFormTest, WithoutItsDatabaseItListsWithoutThumbnails) {
-    ForceDirectories(folder + "MediaThumbnails.db");  // a folder in its place
+    EXPECT_TRUE(ForceDirectories(folder + "MediaThumbnails.db"));  // a folder in its place
     Picture("media/wide.jpg", 640, 480);
     TMediaBrowseForm form;
     EXPECT_FALSE(form.DatabaseOpen());

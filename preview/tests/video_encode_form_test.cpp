@@ -130,7 +130,7 @@ TEST_F(VideoEncodeFormTest, ConvertsToTheSignsSizeAndReportsDone) {
 // into the file the link leads to, and the link stays a link.
 TEST_F(VideoEncodeFormTest, AnOutputThatIsALinkIsWrittenWhereItLeads) {
     const std::string source = Video("enc_link.avi", 160, 120, 25, 1, "-c:v mpeg4");
-    ForceDirectories(folder + "real");
+    EXPECT_TRUE(ForceDirectories(folder + "real"));
     const std::string real = folder + "real/KEPT.AVI", link = folder + "Convert/H264_enc_link.AVI";
     Touch(real);
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
@@ -346,8 +346,8 @@ TEST_F(VideoEncodeFormTest, PictureConvertsToCxtWithAndWithoutTheWindow) {
     EXPECT_EQ(form->OutputPath(), folder + "Convert/photo_1.CXT");
     EXPECT_FALSE(FileExists(folder + "Convert/photo_2.CXT"));
     EXPECT_EQ(ReadWholeFile(theirs), (std::vector<uint8_t>{'o', 'l', 'd'}));
-    DeleteFile(theirs);
-    DeleteFile(form->OutputPath());
+    static_cast<void>(DeleteFile(theirs));
+    static_cast<void>(DeleteFile(form->OutputPath()));
     ASSERT_EQ(form->ConvertToCxt(photo, 40, 20), 0);
     EXPECT_EQ(form->OutputPath(), folder + "Convert/photo.CXT");
     {

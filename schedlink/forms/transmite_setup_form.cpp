@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "base/ini_file.h"
+#include "base/report.h"
 #include "schedlink/forms/sign_dialog_connection.h"
 #include "schedlink/forms/sign_dialog_texts.h"
 #include "transfer/registry_values.h"
@@ -126,7 +127,8 @@ bool TTransmiteSetupForm::BitBtn1Click() {
     if (ComList->currentIndex() < 0) ComList->setCurrentIndex(0);
     if (t.Comm) {
         t.Comm->SetComNumber(ComList->currentIndex() + 1);
-        t.Comm->SetBaudRate(BaudList->currentText().toInt());
+        // The list offers only the rates a port takes.
+        static_cast<void>(t.Comm->SetBaudRate(BaudList->currentText().toInt()));
     }
     t.UseModem = UseModemCheck->isChecked();
     t.UseInternet = UseInternetCheck->isChecked();
@@ -153,7 +155,12 @@ bool TTransmiteSetupForm::BitBtn1Click() {
     ini.WriteBool("Setup", "UseInternet", t.UseInternet);
     ini.WriteString("Setup", "TargetIP", t.TargetIP());
     ini.WriteInteger("Setup", "InternetPort", t.TcpPort());
-    WriteEncryptedRegValue("UserAccessKey", t.AccessKey, RegistryCipherKeyFromIni(ini_), t.RegistryFile);
+    if (!WriteEncryptedRegValue("UserAccessKey", t.AccessKey, RegistryCipherKeyFromIni(ini_), t.RegistryFile)) {
+        // The key stays in this run only: the window stays open to say so.
+        ReportMessage("The access key could not be stored; the next start does not know it.", "ERROR",
+                      TReportIcon::Error);
+        return false;
+    }
     return true;
 }
 

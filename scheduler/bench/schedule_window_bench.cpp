@@ -11,6 +11,7 @@
 // it shows the same entries, save_ms is about 60 to 90. One rebuild of the
 // grid (redraw_ms) went from about 650 to about 400 once each different
 // text is measured once; a paste is one rebuild.
+#include <stdexcept>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -47,7 +48,7 @@ QApplication& Application() {
 struct TFolder {
     TFolder() {
         path = std::filesystem::temp_directory_path().string() + "/schedule_window_bench_" + std::to_string(::getpid()) + "/";
-        ForceDirectories(path);
+        if (!ForceDirectories(path)) throw std::runtime_error("cannot make the folder " + std::string(path));
     }
     ~TFolder() {
         std::error_code ec;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/file_util.h"
+#include "base/report.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
@@ -154,6 +155,7 @@ void TFileSelect::Transmit() {
             progress_->SetCompletedBytes(finished_);
             progress_->DisplayProgress(done, fileSize_);
         };
+        std::string notSent;
         for (const QString& path : paths) {
             const std::string file = path.toLocal8Bit().toStdString();
             if (!FileExists(file)) continue;
@@ -163,8 +165,12 @@ void TFileSelect::Transmit() {
             fileSize_ = size;
             progress.show();
             transfer->ResetSendStream();
-            transfer->AddFileToStream(file, file);
-            transfer->SendPackets(0, true);
+            // A file that cannot be read whole, or a send that fails, ends
+            // the run: the files after it are not sent either.
+            if (transfer->AddFileToStream(file, file) <= 0 || transfer->SendPackets(0, true) < 0) {
+                if (!transfer->CommandCancel) notSent = file;
+                break;
+            }
             finished_ += size;
             // The operator's Cancel ends the run, not only the current file.
             if (transfer->CommandCancel) break;
@@ -173,6 +179,8 @@ void TFileSelect::Transmit() {
         progress.Bind(nullptr);
         progress.hide();
         progress_ = nullptr;
+        if (!notSent.empty())
+            ReportMessage(notSent + " was not sent to the sign. " + transfer->ErrorText(), "ERROR", TReportIcon::Error);
     } else {
         transfer->Disconnect();
     }

@@ -191,22 +191,23 @@ bool TScheduleSender::CheckFullAccess() {
     return false;
 }
 
-void TScheduleSender::TransmitCommandFile(const std::string& progressText, bool logEntry) {
+bool TScheduleSender::TransmitCommandFile(const std::string& progressText, bool logEntry) {
     t_.BeginTransfer();
     AttachProgress();
     total_ = 0;
     // The file is named as the sign gets it.
     if (!ShowProgressFile(progressText.empty() ? StartFolderCommandFile(Settings) : progressText,
                           SizeOrZero(CommandFilePath())))
-        return;
+        return false;
     total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
     ResetCounters();
     ProgressForm().SetTotalBytes(total_);
     ProgressForm().StartTimer();
     if (logEntry) WriteSendLogEntry(kCommandFileName, SizeOrZero(CommandFilePath()));
-    t_.SendPackets(0, true);
-    if (logEntry) LogFileResult(true);
+    const bool sent = total_ > 0 && t_.SendPackets(0, true) >= 0;
+    if (logEntry) LogFileResult(sent);
     Pause(Pauses.AfterSendMs);
+    return sent;
 }
 
 void TScheduleSender::LogFileResult(bool sent) {
@@ -224,8 +225,7 @@ bool TScheduleSender::SendCommandFile(bool needsFullAccess, const std::string& p
     t_.Connect();
     if (t_.Connected() && (!needsFullAccess || CheckFullAccess())) {
         Pause(pauseAfterCheckMs);
-        TransmitCommandFile(progressText, false);
-        sent = t_.ErrorText().empty() && !Aborted();
+        sent = TransmitCommandFile(progressText, false) && t_.ErrorText().empty() && !Aborted();
     }
     if (!(keepLinkWhenLocal && t_.Local)) {
         t_.Disconnect();
@@ -280,7 +280,9 @@ bool TScheduleSender::SetSignAccessPasswords() {
     const bool sent = SendCommandFile(true);
     if (sent && t_.AccessLevel() >= 2) {
         t_.AccessKey = form.NewFull();
-        WriteEncryptedRegValue("UserAccessKey", form.NewFull(), cipherKey, Settings.RegistryFile);
+        if (!WriteEncryptedRegValue("UserAccessKey", form.NewFull(), cipherKey, Settings.RegistryFile))
+            ShowError("The sign took the new access key, but it could not be stored on this PC: the next start sends "
+                      "the old one.");
     } else {
         t_.AccessKey = previousKey;
     }
@@ -346,7 +348,7 @@ bool TScheduleSender::UpgradeSignPlayer() {
     }
     total_ = 0;
     ClearAbort();
-    bool success = false;
+    bool success = false, sentWhole = false, restarted = false;
     t_.Connect();
     if (t_.Connected() && CheckFullAccess()) {
         t_.BeginTransfer();
@@ -356,10 +358,10 @@ bool TScheduleSender::UpgradeSignPlayer() {
             ResetCounters();
             ProgressForm().SetTotalBytes(total_);
             ProgressForm().StartTimer();
-            t_.SendPackets(0, true);
+            sentWhole = total_ > 0 && t_.SendPackets(0, true) >= 0;
             Pause(Pauses.AfterSendMs);
         }
-        success = !Aborted() && t_.ErrorText().empty();
+        success = sentWhole && !Aborted() && t_.ErrorText().empty();
         if (success) {
             // Record 9: the player ends for the upgrade, and the start
             // script reboots the controller once it is done.
@@ -368,10 +370,10 @@ bool TScheduleSender::UpgradeSignPlayer() {
             if (ShowProgressFile("Restarting Boardrun...", SizeOrZero(CommandFilePath()))) {
                 total_ = t_.AddFileToStream(CommandFilePath(), kCommandFileName);
                 ResetCounters();
-                t_.SendPackets(0, true);
+                restarted = total_ > 0 && t_.SendPackets(0, true) >= 0;
                 Pause(Pauses.AfterRestartMs);
             }
-            success = !Aborted() && t_.ErrorText().empty();
+            success = restarted && !Aborted() && t_.ErrorText().empty();
         }
     }
     if (!t_.Local) {
@@ -400,8 +402,7 @@ bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
     if (t_.Connected()) {
         total_ = 0;
         if (SendMedia(MediaFileList(slot, kHotkeySend), false)) {
-            TransmitCommandFile("", false);
-            sent = t_.ErrorText().empty() && !Aborted();
+            sent = TransmitCommandFile("", false) && t_.ErrorText().empty() && !Aborted();
         } else {
             TellTransferEnd("");
         }
@@ -600,9 +601,11 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
         }
     }
 
+    bool commandSent = false;
     if (checked) {
         total_ = 0;
-        if (SendMedia(MediaFileList(schedule, kScheduleSend), false) && !Aborted()) TransmitCommandFile("", true);
+        if (SendMedia(MediaFileList(schedule, kScheduleSend), false) && !Aborted())
+            commandSent = TransmitCommandFile("", true);
     }
 
     t_.Disconnect();
@@ -610,7 +613,7 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
     DetachProgress();
     SetCommandMenu(true);
 
-    const bool success = checked && t_.ErrorText().empty() && !Aborted();
+    const bool success = checked && commandSent && t_.ErrorText().empty() && !Aborted();
     if (!t_.ErrorText().empty())
         TellTransferEnd(TimeText() + "  ");
     else if (success)

@@ -193,7 +193,9 @@ private:
             if (!entered_) return;
             flag_ = false;
             if (ownFile_ && !ownFile_->empty()) {
-                DeleteFile(*ownFile_);
+                // Only the run's own command file: one left behind (its
+                // folder not writable) holds nothing of the user's.
+                static_cast<void>(DeleteFile(*ownFile_));
                 ownFile_->clear();
             }
         }
@@ -222,7 +224,8 @@ private:
     void ResetCounters();
     // Sends "Control.cmd" as its own transfer (step 5 of the command
     // procedure); with logEntry its lines in the send log.
-    void TransmitCommandFile(const std::string& progressText, bool logEntry);
+    // False when the command file did not go to the sign whole.
+    [[nodiscard]] bool TransmitCommandFile(const std::string& progressText, bool logEntry);
     // The send log's line after a file: the engine's error, the operator's
     // Cancel, else whether the file went.
     void LogFileResult(bool sent);

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         form = Open();
         walkFolder = folder / "walk/";
-        ForceDirectories(walkFolder);
+        EXPECT_TRUE(ForceDirectories(walkFolder));
         // The chooser's own request, with its filter: the program's hook
         // (which gets no filter) is set aside.
         SetSchedulerFileNameHook(nullptr);

@@ -195,7 +195,7 @@ TEST_F(MainWindow, TheAccessKeyComesFromTheRegistryStore) {
     auto form = Open();
     EXPECT_EQ(form->Transfer().AccessKey, "s3cret");
     form.reset();
-    WriteEncryptedRegValue("UserAccessKey", "", RegistryCipherKeyFromIni(folder / "signscheduler.ini"));
+    static_cast<void>(WriteEncryptedRegValue("UserAccessKey", "", RegistryCipherKeyFromIni(folder / "signscheduler.ini")));
     EXPECT_EQ(Open()->Transfer().AccessKey, "");
 }
 
@@ -353,7 +353,7 @@ void MakeArchive(TScheduleEditForm& form, TFileChooser& chooser, const std::stri
                  const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<std::string> paths;
     for (const auto& [file, bytes] : files) {
-        ForceDirectories(folder + name + "-src");
+        EXPECT_TRUE(ForceDirectories(folder + name + "-src"));
         paths.push_back(folder + name + "-src/" + file);
         WriteFileAtomic(paths.back(), bytes.data(), bytes.size());
     }
@@ -1044,15 +1044,15 @@ TEST_F(MainWindow, ADamagedHotkeyFileIsSaidAndKeptUntilAHotkeyChanges) {
 // (it holds a scheduler's mark) goes at the next start in that folder. The
 // operator's own folders there stay, whatever their names.
 TEST_F(MainWindow, TheArchiveFolderGoesAtExitAndOneLeftBehindAtTheNextStart) {
-    ForceDirectories(folder / "Archive/run-left");
+    EXPECT_TRUE(ForceDirectories(folder / "Archive/run-left"));
     WriteFileAtomic(folder / "Archive/run-left/OLD.S99", "o", 1);
     WriteFileAtomic(folder / "Archive/run-left/" + kArchiveRunMark, "", 0);
     // The operator's: no mark, a mark that is a folder, a link to a mark.
-    ForceDirectories(folder / "Archive/run-mine");
+    EXPECT_TRUE(ForceDirectories(folder / "Archive/run-mine"));
     WriteFileAtomic(folder / "Archive/run-mine/keep.txt", "k", 1);
-    ForceDirectories(folder / "Archive/run-folder/" + kArchiveRunMark);
+    EXPECT_TRUE(ForceDirectories(folder / "Archive/run-folder/" + kArchiveRunMark));
     WriteFileAtomic(folder / "Archive/run-folder/keep.txt", "k", 1);
-    ForceDirectories(folder / "Archive/run-link");
+    EXPECT_TRUE(ForceDirectories(folder / "Archive/run-link"));
     WriteFileAtomic(folder / "Archive/run-link/keep.txt", "k", 1);
     ASSERT_EQ(::symlink((folder / "Archive/run-left/" + kArchiveRunMark).c_str(),
                         (folder / "Archive/run-link/" + kArchiveRunMark).c_str()),
@@ -1144,7 +1144,7 @@ TEST_F(MainWindow, ABrightnessPlanThatCannotBeWrittenIsSaidAndKept) {
     dialogs.Expect<TBrightnessForm>([&](TBrightnessForm& d) {
         d.Settings()->DefaultLevel = 70;
         // A folder takes the file's name: the write cannot replace it.
-        ForceDirectories(file + "/x");
+        EXPECT_TRUE(ForceDirectories(file + "/x"));
         d.btOK->click();
         return d.result() == QDialog::Accepted;
     });

@@ -77,14 +77,14 @@ struct TWritingFolders {
 class WritingCommands : public TWindowTest {
 protected:
     TWritingFolders PrepareFolders() {
-        ForceDirectories(folder / "msgs");
-        ForceDirectories(folder / "own");
+        EXPECT_TRUE(ForceDirectories(folder / "msgs"));
+        EXPECT_TRUE(ForceDirectories(folder / "own"));
         WriteFileAtomic(folder / "msgs/A.S99", "message", 7);
         WriteFileSchedule(folder / "own/mine.sfh", {folder / "msgs/A.S99"});
         TWritingFolders f;
         f.out = folder / "out/";
         f.exported = TScheduleSender::ExportFolderOf(f.out);
-        ForceDirectories(f.exported);
+        EXPECT_TRUE(ForceDirectories(f.exported));
         for (const std::string& path : {f.out + "taken.sfh", f.out + "taken.sar", f.out + "taken",
                                         f.out + "taken.LOG", f.out + "taken.txt", f.exported + "A.S99",
                                         f.exported + "Control.cmd"})
@@ -194,8 +194,8 @@ TEST_F(WritingCommands, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
 // beside it, in whatever folder under the chosen one the command wrote
 // into; a row that leaves one out fails naming it.
 TEST_F(WritingCommands, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) {
-    ForceDirectories(folder / "msgs");
-    ForceDirectories(folder / "own");
+    EXPECT_TRUE(ForceDirectories(folder / "msgs"));
+    EXPECT_TRUE(ForceDirectories(folder / "own"));
     // A message as the composer saves it that plays an animation kept in a
     // file of its own beside it.
     const TProgramData saved = ProgramData();
@@ -225,7 +225,7 @@ TEST_F(WritingCommands, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) 
         if (action == form->SaveSchedule1) continue;
         SCOPED_TRACE(action->text().toStdString());
         const std::string out = folder / ("whole" + std::to_string(++n) + "/");
-        ForceDirectories(TScheduleSender::ExportFolderOf(out));
+        EXPECT_TRUE(ForceDirectories(TScheduleSender::ExportFolderOf(out)));
         messages.answers.assign(8, TReportAnswer::Yes);
         chooser.paths.assign(4, out + "copy");
         {

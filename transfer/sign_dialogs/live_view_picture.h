@@ -40,7 +40,7 @@ struct TLiveViewFrame {
 // mode. False, leaving the frame as it was, for a kind that draws nothing
 // and for a picture whose size is not width x height x 4 bytes or that
 // holds fewer words than that.
-bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& settings, const TLiveViewPalette& palette,
+[[nodiscard]] bool DrawLivePicture(const TPlayImage& image, const TLiveViewSettings& settings, const TLiveViewPalette& palette,
                      TLiveViewFrame& frame);
 // A 32-bit pixel as a sign of that colour mode shows it.
 uint32_t ApplySignColor(uint32_t pixel, uint8_t signColor);

@@ -18,7 +18,7 @@ constexpr int32_t kRemoteScheduleMinVersion = 1866;
 // "Wrong version!!  need signplayer V1.865 and above..."
 std::string WrongVersionMessage(int32_t minVersion);
 // True when the block's player version is at least minVersion (thousandths).
-bool PlayerVersionAtLeast(const TSignInfoBlock& block, int32_t minVersion);
+[[nodiscard]] bool PlayerVersionAtLeast(const TSignInfoBlock& block, int32_t minVersion);
 
 // One folder of the sign and the texts of its files ("A.S8H    (100)").
 struct TRemoteFolderNode {
@@ -40,7 +40,7 @@ std::string RemoteLocalFileMask(const std::string& messageExt);
 extern const char* const kDefaultServiceCode;
 std::string ServiceCodeDigest(const std::string& code);
 std::string StoredServiceCodeDigest(const std::string& iniPath);
-bool ServiceCodeMatches(const std::string& typed, const std::string& iniPath);
+[[nodiscard]] bool ServiceCodeMatches(const std::string& typed, const std::string& iniPath);
 
 // The schedule manager joins a continuous entry that the scheduler split
 // into first day, last day and middle days back into one entry.

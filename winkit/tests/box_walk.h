@@ -93,7 +93,7 @@ struct TBoxRoad {
 // of a command's work shows them.
 inline std::vector<TBoxRoad> CoreBoxRoads() {
     return {{"message", [] { ReportMessage("The work could not be ended.", "ERROR", TReportIcon::Error); }},
-            {"question", [] { AskQuestion("Do you want to try again?", "Confirm", TReportButtons::YesNo); }}};
+            {"question", [] { static_cast<void>(AskQuestion("Do you want to try again?", "Confirm", TReportButtons::YesNo)); }}};
 }
 
 // The desktop's choosers, opened by a command of the window that is active

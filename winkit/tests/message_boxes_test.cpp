@@ -174,7 +174,7 @@ TEST_F(MessageBoxes, EveryBoxIsWideEnoughForItsCaption) {
             box->buttons().front()->click();
         });
         if (c.question)
-            AskQuestion(c.text, c.caption, TReportButtons::YesNo);
+            static_cast<void>(AskQuestion(c.text, c.caption, TReportButtons::YesNo));
         else
             ReportMessage(c.text, c.caption, TReportIcon::Information);
         EXPECT_GT(needed, 100);

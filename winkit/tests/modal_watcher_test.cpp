@@ -109,7 +109,7 @@ TEST_F(ModalWatcher, EveryModalWindowShowsInFrontOfEveryWindowThatStaysOnTop) {
         std::function<void(QWidget& owner)> open;
     } rows[] = {
         {"message", [](QWidget&) { ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Error); }},
-        {"question", [](QWidget&) { AskQuestion("Save?", "Confirm", TReportButtons::YesNo); }},
+        {"question", [](QWidget&) { static_cast<void>(AskQuestion("Save?", "Confirm", TReportButtons::YesNo)); }},
         {"colour chooser", [](QWidget& owner) { QColorDialog::getColor(Qt::red, &owner); }},
         {"font chooser", [](QWidget& owner) {
              bool ok = false;
@@ -192,7 +192,7 @@ TEST_F(ModalWatcher, NestedBoxesKeepTheWindowsAsideUntilTheLastHasGone) {
         look();
         CloseWatchedModal(outer);
     });
-    AskQuestion("Save?", "Save", TReportButtons::YesNo);
+    static_cast<void>(AskQuestion("Save?", "Save", TReportButtons::YesNo));
     look();
     EXPECT_EQ(onTop, (std::vector<bool>{false, false, false, true}));
 }

@@ -70,8 +70,8 @@ protected:
     void SetUp() override {
         Start();
         walkFolder = fixture.folder + "walk/";
-        ForceDirectories(walkFolder);
-        ForceDirectories(fixture.folder + "good/");
+        EXPECT_TRUE(ForceDirectories(walkFolder));
+        EXPECT_TRUE(ForceDirectories(fixture.folder + "good/"));
         SetFileRequestHook([this](TFileDialogKind kind, const QString&, const QString& filter, const QString&) {
             requests.push_back({kind, filter});
             if (answers.empty()) return QString();

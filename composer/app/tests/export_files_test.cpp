@@ -42,14 +42,14 @@ protected:
     // composer's; returns that folder.
     std::string SavedMessageBesideTakenNames(std::initializer_list<const char*> names) {
         Start();
-        ForceDirectories(fixture.folder + "msgs");
+        EXPECT_TRUE(ForceDirectories(fixture.folder + "msgs"));
         Type("A");
         const std::string own = fixture.folder + "msgs/mine.S8B";
         fixture.fileNames.push_back(own);
         Trigger("SaveAs1");
         EXPECT_EQ(form->CurrentFileName(), own);
         const std::string out = fixture.folder + "out/";
-        ForceDirectories(out);
+        EXPECT_TRUE(ForceDirectories(out));
         for (const char* name : names) WriteFileAtomic(out + name, std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'});
         return out;
     }
@@ -91,7 +91,7 @@ protected:
     };
     std::vector<TPlace> Places() {
         const std::string current = fixture.folder + "work/";
-        ForceDirectories(current);
+        EXPECT_TRUE(ForceDirectories(current));
         savedCurrent = QDir::currentPath();
         EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(current)));
         return {{"the current folder", "", QDir::currentPath().toStdString() + "/"},
@@ -121,9 +121,9 @@ protected:
     // background; their paths.
     std::pair<std::string, std::string> PicturesOfOneName() {
         Start();
-        ForceDirectories(fixture.folder + "pics");
-        ForceDirectories(fixture.folder + "other");
-        ForceDirectories(fixture.folder + "msgs");
+        EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
+        EXPECT_TRUE(ForceDirectories(fixture.folder + "other"));
+        EXPECT_TRUE(ForceDirectories(fixture.folder + "msgs"));
         const std::string logo = fixture.folder + "pics/LOGO.CX4", back = fixture.folder + "other/logo.cx4";
         WritePicture(logo, 1);
         WritePicture(back, 2);
@@ -144,7 +144,7 @@ protected:
     // The message "A" saved as msgs/mine.S8B; its path.
     std::string SavedAsMine() {
         Type("A");
-        ForceDirectories(fixture.folder + "msgs");
+        EXPECT_TRUE(ForceDirectories(fixture.folder + "msgs"));
         const std::string own = fixture.folder + "msgs/mine.S8B";
         fixture.fileNames.push_back(own);
         Trigger("SaveAs1");
@@ -177,8 +177,8 @@ TEST_F(ExportFilesTest, EveryFileListedIsInTheFolderAndTheExportedMessageNamesOn
     Start();
     // A logo picture, a picture background and a video background, each
     // kept in a folder of its own.
-    ForceDirectories(fixture.folder + "pics");
-    ForceDirectories(fixture.folder + "videos");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "videos"));
     const std::string logo = fixture.folder + "pics/LOGO.CX4";
     const std::string back = fixture.folder + "pics/dessin.CX4";
     for (const std::string& path : {logo, back}) {
@@ -240,7 +240,7 @@ TEST_F(ExportFilesTest, EveryFileListedIsInTheFolderAndTheExportedMessageNamesOn
 // ones from the container are written out beside it as well.
 TEST_F(ExportFilesTest, TheExportedMessageCarriesEveryPictureAndEveryAnimationStep) {
     Start();
-    ForceDirectories(fixture.folder + "pics");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
     auto writePicture = [this](const char* name) {
         TMemoryStream s;
         WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 8, 8, std::vector<uint32_t>(64, 1)}});
@@ -269,8 +269,8 @@ TEST_F(ExportFilesTest, TheExportedMessageCarriesEveryPictureAndEveryAnimationSt
     }
     ASSERT_GE(doc.animations.Add(std::move(animation)), 0);
     // Two of the pictures now live only in the message.
-    DeleteFile(carried);
-    DeleteFile(stepCarried);
+    static_cast<void>(DeleteFile(carried));
+    static_cast<void>(DeleteFile(stepCarried));
     const std::string name = ExtractFileName(form->CurrentFileName());
 
     for (const TPlace& row : Places()) {
@@ -319,8 +319,8 @@ TEST_F(ExportFilesTest, TheExportedMessageCarriesEveryPictureAndEveryAnimationSt
 // message uses keep their bytes, and nothing lands in the current folder.
 TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
     Start();
-    ForceDirectories(fixture.folder + "pics");
-    ForceDirectories(fixture.folder + "msgs");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "msgs"));
     const std::string logo = fixture.folder + "pics/LOGO.CX4";
     const std::string back = fixture.folder + "pics/dessin.CX4";
     for (const std::string& path : {logo, back}) WritePicture(path);
@@ -350,7 +350,7 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ForceDirectories(out);
+        EXPECT_TRUE(ForceDirectories(out));
         for (const char* name : {"LOGO.CX4", "dessin.CX4", "mine.S8B"}) WriteFileAtomic(out + name, theirs);
         // Every folder the command could touch: the one chosen, the open
         // message's, the pictures', the current one.
@@ -387,7 +387,7 @@ TEST_F(ExportFilesTest, FilesAlreadyThereAreReplacedOnlyWhenTheOperatorAgrees) {
 TEST_F(ExportFilesTest, TwoPicturesOfOneNameRefuseTheExport) {
     const auto [logo, back] = PicturesOfOneName();
     const std::string out = fixture.folder + "out/";
-    ForceDirectories(out);
+    EXPECT_TRUE(ForceDirectories(out));
     fixture.messages.clear();
     fixture.questions.clear();
     const TFolderSnapshot folder(out);
@@ -406,7 +406,7 @@ TEST_F(ExportFilesTest, ARefusedExportLeavesNoFolderOfItsOwn) {
     // Two pictures of one name: the export is refused.
     PicturesOfOneName();
     const std::string theirs = fixture.folder + "theirs/";
-    ForceDirectories(theirs);
+    EXPECT_TRUE(ForceDirectories(theirs));
     struct Row {
         std::string destination;            // typed into the window
         std::vector<std::string> gone;      // folders not there afterwards
@@ -438,7 +438,7 @@ TEST_F(ExportFilesTest, TheListNamesTheMessageAndSaysInFrenchWhatWasNotCopied) {
         ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
     } back;
     const std::string pics = fixture.folder + "pics/";
-    ForceDirectories(pics);
+    EXPECT_TRUE(ForceDirectories(pics));
     const std::string logo = pics + "LOGO.CX4";
     TMemoryStream s;
     WriteImageFile(s, kImagePlanes2Scrambled, {{"P", 8, 8, std::vector<uint32_t>(64, 1)}});
@@ -535,8 +535,8 @@ TEST_F(ExportFilesTest, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
 // finds it beside itself.
 TEST_F(ExportFilesTest, OpeningAMessageNeverSwapsItsBackgroundForAnotherOfTheSameName) {
     Start();
-    ForceDirectories(fixture.folder + "pics");
-    ForceDirectories(fixture.folder + "msgs");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "msgs"));
     const std::string back = fixture.folder + "pics/dessin.CX4";
     const std::string other = fixture.folder + "msgs/dessin.CX4";
     WritePicture(back, 1);
@@ -547,7 +547,7 @@ TEST_F(ExportFilesTest, OpeningAMessageNeverSwapsItsBackgroundForAnotherOfTheSam
     fixture.fileNames.push_back(own);
     Trigger("Open1");
     EXPECT_EQ(MessageDocument().backLogos.Name(0), back);
-    DeleteFile(back);
+    static_cast<void>(DeleteFile(back));
     fixture.fileNames.push_back(own);
     Trigger("Open1");
     EXPECT_EQ(MessageDocument().backLogos.Name(0), other);
@@ -559,7 +559,7 @@ TEST_F(ExportFilesTest, ABackgroundVideoThatCannotBeExportedIsNamed) {
     const std::string video = TVideoSamples::Shared().Make("gone.avi", 80, 16, 10, 1, "-c:v mpeg2video");
     ASSERT_FALSE(video.empty()) << "ffmpeg made no sample video";
     Start();
-    ForceDirectories(fixture.folder + "videos");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "videos"));
     const std::string kept = fixture.folder + "videos/GONE.AVI";
     ASSERT_TRUE(QFile::copy(QString::fromStdString(video), QString::fromStdString(kept)));
     Type("A");
@@ -569,7 +569,7 @@ TEST_F(ExportFilesTest, ABackgroundVideoThatCannotBeExportedIsNamed) {
     frame->firstPicture = 0;
     frame->lastPicture = 0;
     ASSERT_GT(frame->BackLogoFrameCount(), 0);
-    DeleteFile(kept);
+    static_cast<void>(DeleteFile(kept));
     const std::string out = fixture.folder + "out/";
     ExportTo(out);
     ASSERT_FALSE(fixture.messages.empty());
@@ -584,7 +584,7 @@ TEST_F(ExportFilesTest, ABackgroundVideoThatCannotBeExportedIsNamed) {
 TEST_F(ExportFilesTest, AnAnimationKeptInItsOwnFileIsExportedOrNamed) {
     Start();
     Type("A");
-    ForceDirectories(fixture.folder + "anims");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "anims"));
     const std::string kept = fixture.folder + "anims/WAVE.ANI";
     WriteFileAtomic(kept, std::vector<uint8_t>(32, 7));
     for (const bool there : {true, false}) {
@@ -645,8 +645,8 @@ TEST_F(ExportFilesTest, TheStatusLineSaysWhatBecameOfTheExport) {
         else
             InstallLanguage("ENGLISH");
         if (row.takenByAFolder) {
-            DeleteFile(taken);
-            ForceDirectories(taken + "/inside");
+            static_cast<void>(DeleteFile(taken));
+            EXPECT_TRUE(ForceDirectories(taken + "/inside"));
         }
         form->Sending().sendStatus->setText(QString::fromStdString(earlier));
         fixture.answers = row.answers;
@@ -665,7 +665,7 @@ TEST_F(ExportFilesTest, AMessageFileThatCannotBeWrittenIsShownAndTheCursorComesB
     Type("A");
     const std::string out = fixture.folder + "out/";
     // The message file's name is taken by a folder.
-    ForceDirectories(out + ExtractFileName(form->CurrentFileName()) + "/inside");
+    EXPECT_TRUE(ForceDirectories(out + ExtractFileName(form->CurrentFileName()) + "/inside"));
     ExportTo(out);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ASSERT_FALSE(fixture.messages.empty());
@@ -686,7 +686,7 @@ TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermis
     ASSERT_EQ(::chmod(font.c_str(), 0600), 0);
     // The file a foreign name leads to, in a folder beside the font folder
     // (the name as long as the font's).
-    ForceDirectories(fixture.folder + "sec");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "sec"));
     WriteFileAtomic(fixture.folder + "sec/S.PTN", "secret", 6, 0600);
     const std::string own = SavedAsMine();
 
@@ -737,7 +737,7 @@ TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermis
 TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) {
     Start();
     FontOfTheMessage("BIG.PTN");
-    ForceDirectories(fixture.folder + "anims");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "anims"));
     const std::string wave = fixture.folder + "anims/WAVE.ANI";
     WriteFileAtomic(wave, std::vector<uint8_t>(32, 7));
     auto anim = std::make_unique<ANIMA>();
@@ -751,7 +751,7 @@ TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) 
         if (action->objectName() == "Save1" || action->objectName() == "SaveAs1") continue;
         SCOPED_TRACE(action->text().toStdString());
         const std::string out = fixture.folder + "whole" + std::to_string(++folder) + "/";
-        ForceDirectories(out);
+        EXPECT_TRUE(ForceDirectories(out));
         fixture.answers = {TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes};
         for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "copy.S8B");
         ExportIntoOthersRefused(out, true);
@@ -772,14 +772,14 @@ TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) 
 // in English.
 TEST_F(ExportFilesTest, EveryWritingCommandAsksInFrench) {
     Start();
-    ForceDirectories(fixture.folder + "msgs");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "msgs"));
     Type("A");
     const std::string own = fixture.folder + "msgs/mine.S8B";
     fixture.fileNames.push_back(own);
     Trigger("SaveAs1");
     ASSERT_EQ(form->CurrentFileName(), own);
     const std::string out = fixture.folder + "out/";
-    ForceDirectories(out);
+    EXPECT_TRUE(ForceDirectories(out));
     for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, std::vector<uint8_t>{'t'});
     const std::vector<QAction*> commands = winkit_test::WritingCommands(form->menuBar());
     ASSERT_TRUE(InstallLanguage("FRENCH"));

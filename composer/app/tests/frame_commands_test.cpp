@@ -268,7 +268,7 @@ TEST_F(FrameCommandsTest, AcceptedAnimationMakesAnAnimationFrameAndEditingRefres
 // files moved away, the saved message holds the pictures. A step picture
 // found nowhere is named when the animation is exported.
 TEST_F(FrameCommandsTest, AnImportedAnimationKeepsItsPicturesAndAnExportNamesAMissingOne) {
-    ForceDirectories(fixture.folder + "pics");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
     const std::string pictures = WritePictures("pics/RUN.CXT", 3);
     const std::string zan = fixture.folder + "RUN.ZAN";
     std::function<void(TAnimForm&)> inDialog;
@@ -319,7 +319,7 @@ TEST_F(FrameCommandsTest, AnImportedAnimationKeepsItsPicturesAndAnExportNamesAMi
         a.InsertFile(WritePictures("pics/LOST.CXT", 1));
         ProgramData().MessageModified = 0;
         MessageDocument().container.Clear();
-        DeleteFile(lost);
+        static_cast<void>(DeleteFile(lost));
         fixture.messages.clear();
         fixture.fileNames.push_back(fixture.folder + "LOST.ZAN");
         a.findChild<QPushButton*>("ExportBtn")->click();

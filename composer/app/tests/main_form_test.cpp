@@ -663,7 +663,7 @@ TEST(MainFormStart, ASetupFileWithAWidthOutsideTheRangeIsDamagedNamingTheWidth) 
 
 TEST(MainFormStart, AMissingSetupFileIsToldByItsFileErrorAloneAndEndsTheProgram) {
     TComposerFixture fixture;
-    DeleteFile(fixture.folder + "SIGNCOMPOSER.DAT");
+    static_cast<void>(DeleteFile(fixture.folder + "SIGNCOMPOSER.DAT"));
     // No shipped copy beside the program either.
     SetSiblingProgramFolder(fixture.folder + "nowhere/");
     TMainForm1::TOptions options;

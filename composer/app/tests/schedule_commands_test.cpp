@@ -85,7 +85,7 @@ TEST_F(ScheduleCommandsTest, TheSwitchesChooseAnotherScheduleFileAndClearAllSche
     EXPECT_TRUE(fixture.dialogs.empty());
 
     // Another file: its place is kept, it is loaded and schedule 1 opens.
-    ForceDirectories(fixture.folder + "shops");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "shops"));
     TScheduleFile shops;
     shops.Records()[0].schedule.name = "Shop";
     shops.Records()[4].schedule.name = "Depot";

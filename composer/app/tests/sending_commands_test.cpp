@@ -883,7 +883,7 @@ TEST_F(SendingTest, ASendThatCannotFindAPictureNamesItAndSendsNothing) {
     chooser.BitBtn1Click();
     ASSERT_EQ(EditorState().grid.count[0], 2);
     // It travels inside the message even when the file goes away later.
-    DeleteFile(picture);
+    static_cast<void>(DeleteFile(picture));
     Trigger("MenuItemGotoSign");
     ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
     EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("successfully sent"), std::string::npos);

@@ -194,7 +194,7 @@ TEST_F(SendingTest, AFailedCallLeavesOutTheSuccessText) {
 TEST_F(SendingTest, ASendThatEndsOnAnErrorSaysSoInTheStatusLine) {
     Start();
     Type("X");
-    DeleteFile(fixture.folder + "signscheduler.ini");
+    static_cast<void>(DeleteFile(fixture.folder + "signscheduler.ini"));
     ASSERT_TRUE(ForceDirectories(fixture.folder + "signscheduler.ini/taken"));
     const struct {
         const char* action;
@@ -454,7 +454,7 @@ TEST_F(SendingTest, SignCommandsWriteTheirRecordAndSendItToEverySign) {
     EXPECT_EQ(recorder.calls[0].kind, 5);
     // Format SD Card answered No: nothing written or sent.
     recorder.calls.clear();
-    DeleteFile(fixture.folder + "Control.cmd");
+    static_cast<void>(DeleteFile(fixture.folder + "Control.cmd"));
     Trigger("MenuItemEraseNANDFlash");
     EXPECT_TRUE(recorder.calls.empty());
     EXPECT_FALSE(FileExists(fixture.folder + "Control.cmd"));
@@ -551,7 +551,7 @@ TEST_F(SendingTest, AHotkeySendFromTheHotkeysWindowSaysWhatBecameOfIt) {
     const std::string sendLog = SendLogFileName(fixture.folder, Now());
     for (int result : {1, 0}) {
         SCOPED_TRACE(result);
-        DeleteFile(sendLog);
+        static_cast<void>(DeleteFile(sendLog));
         form->Sending().sendStatus->setText("10:00:00  Command sent to the sign.");
         recorder.result = result;
         recorder.calls.clear();
@@ -642,7 +642,7 @@ TEST_F(SendingTest, TheCheckBeforeASendFindsTheMessagesFilesAsTheSendDoes) {
     Start();
     Type("A");
     const std::string ext = ExtractFileExt(form->CurrentFileName());
-    ForceDirectories(fixture.folder + "msgs");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "msgs"));
     const std::string message = fixture.folder + "msgs/SHOW" + ext;
     fixture.fileNames.push_back(message);
     Trigger("SaveAs1");
@@ -805,7 +805,7 @@ TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFai
     Start();
     Type("A");
     const std::string picture = fixture.folder + "pics/LOGO.CX4";
-    ForceDirectories(fixture.folder + "pics");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
     {
         // A whole picture file: a damaged one stops the export before any copy.
         TMemoryStream s;
@@ -837,7 +837,7 @@ TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFai
     // The target's name is taken by a folder: the copy fails.
     fixture.messages.clear();
     const std::string bad = fixture.folder + "bad/";
-    ForceDirectories(bad + "LOGO.CX4");
+    EXPECT_TRUE(ForceDirectories(bad + "LOGO.CX4"));
     EXPECT_TRUE(exportTo(bad).empty());
     ASSERT_EQ(fixture.messages.size(), 1u);
     EXPECT_EQ(fixture.messages[0].text, "File Write Error...");

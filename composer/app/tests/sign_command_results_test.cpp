@@ -206,7 +206,7 @@ TEST_F(OlderSignTest, ACancelOfAnOlderSignsCommandIsToldAsACancel) {
         for (Way way : {Way::CancelButton, Way::Escape, Way::CloseButton}) {
             SCOPED_TRACE(std::string(command.name) + " " + std::to_string(static_cast<int>(way)));
             form->Sending().sendStatus->setText("12:00:00  Message successfully sent!");
-            DeleteFile(fixture.folder + "SIGNCOMPOSER.LOG");
+            static_cast<void>(DeleteFile(fixture.folder + "SIGNCOMPOSER.LOG"));
             fixture.messages.clear();
             bool cancelled = false;
             QTimer driver;
@@ -436,7 +436,7 @@ TEST_F(SendingTest, EveryReadingGoesToTheSignTheSetupMenuNames) {
             // A fresh folder has no hand-over file; else it names the link
             // of an earlier call.
             if (std::string(state.name) == "a fresh folder")
-                DeleteFile(fixture.folder + "signscheduler.ini");
+                static_cast<void>(DeleteFile(fixture.folder + "signscheduler.ini"));
             else
                 TIniFile(fixture.folder + "signscheduler.ini").WriteString("Setup", "TargetIP", "10.9.9.9");
             targets.clear();

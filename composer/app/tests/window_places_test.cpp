@@ -129,7 +129,7 @@ TEST_F(WindowPlacesTest, ADialogCentredOnAWindowAtTheScreenEdgeStaysOnTheScreen)
 // stands in front of it, and lists the folder of the message files.
 TEST_F(WindowPlacesTest, TheMediaBrowserComesUpInFrontOfTheMainWindowInTheMessageFolder) {
     const std::string media = fixture.folder + "media/";
-    ForceDirectories(media);
+    EXPECT_TRUE(ForceDirectories(media));
     struct Case {
         const char* what;
         std::string lastMsgDir;  // "" for none stored

@@ -1218,7 +1218,7 @@ TEST_F(SignDialogsTest, EverySendOfADialogWaitsForItAndSendsACommandFileOfItsOwn
     for (const TRow& r : rows) {
         SCOPED_TRACE(r.name);
         sends_.clear();
-        DeleteFile(folderFile);
+        static_cast<void>(DeleteFile(folderFile));
         bool enabled = true, stayed = false, during = false;
         QString title;
         r.run([&](QDialog& dialog, QAbstractButton& send) {

@@ -427,7 +427,7 @@ TEST(FontWindow, HelpOffersOnlyTheAboutBoxAndOpensNoManual) {
     gb::TMainForm& form = f.Open();
     QTemporaryDir programs;
     const std::string bin = programs.path().toStdString() + "/";
-    ForceDirectories(bin + "help");
+    EXPECT_TRUE(ForceDirectories(bin + "help"));
     std::ofstream(bin + "help/graphicmaker.html") << "<html></html>";
     SetSiblingProgramFolder(bin);
     std::vector<std::string> opened;

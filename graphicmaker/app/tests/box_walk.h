@@ -87,7 +87,7 @@ inline std::vector<std::string> WalkBoxes(QMainWindow& form, const std::function
         AnswerNextBox(current + ", message", faults);
         ReportMessage("Cannot read the file.", "ERROR", TReportIcon::Error);
         AnswerNextBox(current + ", question", faults);
-        AskQuestion("Replace the file?", "Confirm", TReportButtons::YesNoCancel);
+        static_cast<void>(AskQuestion("Replace the file?", "Confirm", TReportButtons::YesNoCancel));
         makeChanged();
         form.close();
         if (!form.isVisible()) faults.push_back(current + ": the window closed without its save question");

@@ -1114,7 +1114,7 @@ protected:
     void SetUp() override {
         SetGraphicResourceFolder(SIGN_RESOURCE_DIR);
         bin = programs.path().toStdString() + "/";
-        ForceDirectories(bin + "skins");
+        EXPECT_TRUE(ForceDirectories(bin + "skins"));
         std::ofstream(bin + "skins/Plain.skn") << "QMainWindow { background: rgb(1, 2, 3); }";
         SetSiblingProgramFolder(bin);
         saved = QDir::currentPath();
@@ -1212,7 +1212,7 @@ TEST_F(StartedByTheComposer, HelpOpensTheShippedManual) {
     form.Help2Click();
     ASSERT_EQ(f.messages.size(), 1u);
     EXPECT_EQ(f.messages[0].rfind("Help file graphicmaker.html not found", 0), 0u) << f.messages[0];
-    ForceDirectories(bin + "help");
+    EXPECT_TRUE(ForceDirectories(bin + "help"));
     std::ofstream(bin + "help/graphicmaker.html") << "<html></html>";
     f.messages.clear();
     form.Help2Click();

@@ -58,7 +58,7 @@ TEST_F(SchedulerDialogsTest, ConnectionPropertiesShowWhatEachLinkNeeds) {
     TDataTransfer t;
     t.SetOwnedComm(std::make_unique<TAfComPort>());
     t.Comm->SetComNumber(3);
-    t.Comm->SetBaudRate(4800);
+    static_cast<void>(t.Comm->SetBaudRate(4800));
     t.RegistryFile = folder / "registry.ini";
     bool local = true;
     TTransmiteSetupForm form;

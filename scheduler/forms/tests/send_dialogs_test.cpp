@@ -280,7 +280,7 @@ TEST(FileSelect, TransmitSendsEachExistingFileUnderItsName) {
     for (int i = 0; i < form.FileList->count(); ++i) form.FileList->item(i)->setSelected(true);
     QTest::mouseClick(form.AddButton, Qt::LeftButton);
     ASSERT_EQ(form.SendList().size(), 3);
-    DeleteFile(gone);
+    static_cast<void>(DeleteFile(gone));
     QTest::mouseClick(form.TransmitButton, Qt::LeftButton);
     EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"one.avi", "two.SEQ"}));
     EXPECT_EQ(ReadAll(sign.Received("one.avi")), ReadAll(a));

@@ -5,6 +5,7 @@
 // copied once per send whatever the number of entries, and the second send
 // names again the copy the first one left (the player on the PC has not
 // taken it yet): "copies" is the number of files in "Movie/" after both.
+#include <stdexcept>
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -35,7 +36,7 @@ struct Bench {
         send_test::EnsureApplication();
         folder = std::filesystem::temp_directory_path().string() + "/local_send_bench_" + std::to_string(::getpid()) +
                  "/";
-        ForceDirectories(folder);
+        if (!ForceDirectories(folder)) throw std::runtime_error("cannot make the folder " + std::string(folder));
         message = folder + "BENCH.S8B";
         SaveMessage(message);
         sender.Settings.StartFolder = folder;
@@ -64,7 +65,7 @@ void BM_LocalScheduleOfOneMessage(benchmark::State& state) {
     for (auto _ : state) {
         std::error_code ec;
         std::filesystem::remove_all(movie, ec);
-        ForceDirectories(movie);
+        if (!ForceDirectories(movie)) throw std::runtime_error("cannot make the folder " + std::string(movie));
         const auto t0 = Clock::now();
         std::filesystem::copy_file(b.message, movie + "baseline.S8B", ec);
         const auto t1 = Clock::now();

@@ -82,7 +82,7 @@ protected:
         EnsureApplication();
         sender.Settings.StartFolder = start.Path();
         sender.Settings.Local = true;
-        ForceDirectories(media.Path() + "my msgs");
+        EXPECT_TRUE(ForceDirectories(media.Path() + "my msgs"));
     }
     // A source file with its bytes and a stamp of its own.
     std::string Source(const std::string& name, const std::string& bytes, int32_t stamp = 0x5C2D6A10) {
@@ -220,7 +220,7 @@ TEST_F(ScheduleExportTest, SecondLocalSendSkipsWhatTheMovieFolderHolds) {
 TEST_F(ScheduleExportTest, ExportRemovesOnlyWhatAnEarlierExportWrote) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
-    ForceDirectories(folder + "keep");
+    EXPECT_TRUE(ForceDirectories(folder + "keep"));
     WriteBytes(folder + "mine.S8B", "the user's");
     WriteBytes(folder + ".hidden", "the user's");
     const std::string a = ExportAAndB(volume.Path());
@@ -300,7 +300,7 @@ TEST_F(ScheduleExportTest, ExportKeepsTheMessagesItExports) {
 TEST_F(ScheduleExportTest, AMessagePlayedInPlaceIsNeverTheExportsToRemove) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
-    ForceDirectories(folder);
+    EXPECT_TRUE(ForceDirectories(folder));
     WriteBytes(folder + "OWN.S8B", "own message");
     ScheduleList first;
     first.Add(Entry(Source("A.S8B", "message A")));
@@ -359,7 +359,7 @@ TEST_F(ScheduleExportTest, NoToReplacingTheOperatorsFileExportsNothing) {
 TEST_F(ScheduleExportTest, ANameThatCannotBeExportedIsReported) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
-    ForceDirectories(folder);
+    EXPECT_TRUE(ForceDirectories(folder));
     const std::string a = Source("A.S8B", "message A");
     const std::string gone = media.Path() + "my msgs/GONE.S8B";
     ScheduleList schedule;
@@ -393,7 +393,7 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
     const std::string a = Source("A.S8B", "message A");
-    ForceDirectories(media.Path() + "other");
+    EXPECT_TRUE(ForceDirectories(media.Path() + "other"));
     const std::string other = media.Path() + "other/a.s8b";
     WriteBytes(other, "the other A");
     ScheduleList both;
@@ -434,7 +434,7 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
 // is copied, and the command file of an earlier send stays as it was.
 TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheLocalSend) {
     const std::string a = Source("A.S8B", "message A"), b = Source("B.S8B", "message B");
-    ForceDirectories(media.Path() + "other");
+    EXPECT_TRUE(ForceDirectories(media.Path() + "other"));
     const std::string other = media.Path() + "other/a.s8b";
     WriteBytes(other, "the other A");
     ScheduleList first;
@@ -461,7 +461,7 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheLocalSend) {
 // send to the sign does.
 TEST_F(ScheduleExportTest, AnArchivesFilesAreTakenFromTheArchiveFolder) {
     const std::string archive = media.Path() + "archive/";
-    ForceDirectories(archive);
+    EXPECT_TRUE(ForceDirectories(archive));
     WriteBytes(archive + "A.S8B", "archived A");
     SetFileStamp(archive + "A.S8B", 0x5C2D6A10);
     sender.Settings.ArchiveFolder = archive;
@@ -522,7 +522,7 @@ TEST_F(ScheduleExportTest, ExportToDiskTakesTheVolumeOfTheDialog) {
 TEST_F(ScheduleExportTest, ACopyNeverWritesThroughALinkInItsPlace) {
     TTempFolder volume;
     const std::string folder = volume.Path() + "LumaboardExport/";
-    ForceDirectories(folder);
+    EXPECT_TRUE(ForceDirectories(folder));
     ASSERT_EQ(::symlink("/dev/full", (folder + "C.S8B").c_str()), 0);
     ScheduleList schedule;
     schedule.Add(Entry(Source("C.S8B", "message C")));
@@ -595,7 +595,7 @@ TEST_F(ScheduleExportTest, ACopyThatFailsOrIsCancelledWritesNoCommandFile) {
         }
         if (c.fault == Fault::FolderInPlace) {
             obstacle = folder + "B.S8B";
-            ForceDirectories(obstacle);
+            EXPECT_TRUE(ForceDirectories(obstacle));
         }
         const std::map<std::string, std::string> before = FilesUnder(dest.Path());
         recorded.messages.clear();
@@ -706,7 +706,7 @@ TEST_F(ScheduleExportTest, ACancelledCopyLeavesTheFileItWouldReplace) {
     schedule.Add(Entry(big));
     TTempFolder volume;
     const std::string folder = TScheduleSender::ExportFolderOf(volume.Path());
-    ForceDirectories(folder);
+    EXPECT_TRUE(ForceDirectories(folder));
     WriteFileAtomic(folder + "BIG.S8B", std::vector<uint8_t>{'m', 'i', 'n', 'e'});
     recorded.answer = TReportAnswer::Yes;
     int blocks = 0;

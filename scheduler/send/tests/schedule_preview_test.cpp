@@ -25,8 +25,8 @@ protected:
         ::chmod(program.c_str(), 0755);
         preview.StartFolder = start.Path();
         preview.ArchiveFolder = start.Path() + "Archive/";
-        ForceDirectories(preview.ArchiveFolder);
-        ForceDirectories(media.Path() + "my messages");
+        EXPECT_TRUE(ForceDirectories(preview.ArchiveFolder));
+        EXPECT_TRUE(ForceDirectories(media.Path() + "my messages"));
     }
     void TearDown() override { SetPumpHook(nullptr); }
     std::string record() const { return start.Path() + "args.txt"; }
@@ -143,7 +143,7 @@ TEST_F(SchedulePreviewTest, PreviewOfASequenceOrATokenListRow) {
         {onlyTokens.SaveToString(), "INFO|This sequence plays token lists only: the preview shows message files only."},
     };
     for (const auto& [name, message] : refused) {
-        DeleteFile(record());
+        static_cast<void>(DeleteFile(record()));
         recorded.messages.clear();
         EXPECT_FALSE(preview.PreviewEntry(name, false));
         EXPECT_EQ(recorded.messages, std::vector<std::string>{message});

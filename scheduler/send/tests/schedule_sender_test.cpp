@@ -305,7 +305,7 @@ TEST_F(ScheduleSenderTest, SendsInOneFolderAtOnceEachSendTheirOwnCommandFile) {
     EXPECT_EQ(SignCommandFile(), ScheduleBlock(first, 1, false));
     EXPECT_EQ(ReadBytes(otherSign.folder / "CONTROL.CMD"), ScheduleBlock(second, 1, false));
     EXPECT_EQ(ReadBytes(pc.Path() + "Control.cmd"), composerCommand);
-    DeleteFile(pc.Path() + "Control.cmd");
+    static_cast<void>(DeleteFile(pc.Path() + "Control.cmd"));
     EXPECT_EQ(CommandFilesLeft(), std::vector<std::string>{});
 }
 
@@ -370,7 +370,7 @@ TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowher
         SaveMessageFile(withVideo, TLinkSettings());
         MessageDocument().Clear();
         ProgramData() = saved;
-        DeleteFile(pc.Path() + "GONE.AVI");
+        static_cast<void>(DeleteFile(pc.Path() + "GONE.AVI"));
     }
     const Row rows[] = {
         {pc.Path() + "GONE.S8D", pc.Path() + "GONE.S8D does not exist..."},
@@ -379,7 +379,7 @@ TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowher
         {damaged, "The sequence Cut of entry 2 is damaged..."},
     };
     TTempFolder volume;
-    ForceDirectories(volume.Path() + "LumaboardExport");
+    EXPECT_TRUE(ForceDirectories(volume.Path() + "LumaboardExport"));
     WriteBytes(volume.Path() + "LumaboardExport/LAST.S8D", "last export");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reason);

@@ -300,7 +300,8 @@ void TMainForm::InternationalText1Click() {
     const std::string picturePath = data.WorkingFolder + "_IMGSAVE.bmp";
     // Only a picture of this run is taken: the one an earlier run left
     // goes first.
-    if (FindFileNoCase(picturePath).size() && !DeleteFile(picturePath)) {
+    const std::string earlier = FindFileNoCase(picturePath);
+    if (!earlier.empty() && !DeleteFile(earlier)) {
         ReportMessage(tr("Cannot remove %1, the picture of an earlier run of the international text program.")
                           .arg(QString::fromStdString(picturePath))
                           .toStdString(),

@@ -118,6 +118,14 @@ TColourTable PaletteForExtension(const std::string& path) {
     return g.Palette;
 }
 
+bool IsPictureFileExtension(const std::string& ext) {
+    const std::string upper = UpperCase(ext.empty() || ext[0] != '.' ? ext : ext.substr(1));
+    if (upper == "CXY4") return true;
+    for (int32_t mode = 0; mode <= 255; ++mode)
+        if (!upper.empty() && ImageFileExtension(mode) == upper) return true;
+    return false;
+}
+
 std::string ImageFileExtension(int32_t colourMode) {
     if (!IsKnownColourMode(colourMode)) return "";
     const std::string ext = ImageFileExtForMode(static_cast<uint8_t>(colourMode));
@@ -170,20 +178,29 @@ void ELogoFile::SetFileName(const std::string& path) {
     problem_.clear();
     path_ = path;
     if (path.empty()) return;
-    std::string found = FindFileNoCase(ToNativePath(path));
-    if (found.empty() || !FileExists(found)) {
-        const std::string other = IncludeTrailingPathDelimiter(GraphicData().WorkingFolder) +
-                                  ExtractFileName(ToNativePath(path));
-        found = FindFileNoCase(ToNativePath(other));
-        if (found.empty() || !FileExists(found)) {
-            NoteProblem(other + Shown(QT_TRANSLATE_NOOP("ImageFiles", " not exist...")));
-            return;
-        }
+    // A path with its folder is read there or not at all: the file the user
+    // chose is never replaced by another of its name. Only a bare name is
+    // looked for in the working folder as well.
+    const std::string native = ToNativePath(path);
+    std::string tried = native;
+    std::string found = FindFileNoCase(native);
+    if (found.empty() && ExtractFilePath(native).empty()) {
+        tried = IncludeTrailingPathDelimiter(GraphicData().WorkingFolder) + native;
+        found = FindFileNoCase(tried);
+    }
+    if (found.empty()) {
+        NoteProblem(tried + Shown(QT_TRANSLATE_NOOP("ImageFiles", " not exist...")));
+        return;
+    }
+    // A folder, a FIFO or a device is named as such and never opened.
+    if (!FileExists(found)) {
+        NoteProblem(tried + Shown(QT_TRANSLATE_NOOP("ImageFiles", " is not a regular file...")));
+        return;
     }
     try {
         stream_ = std::make_unique<TFileStream>(found, fmOpenRead);
-    } catch (const EFOpenError&) {
-        NoteProblem(path + Shown(QT_TRANSLATE_NOOP("ImageFiles", " not exist...")));
+    } catch (const EFOpenError& e) {
+        NoteProblem(e.what());
         return;
     }
     IndexPictures();
@@ -248,6 +265,12 @@ void ELogoFile::IndexPictures() {
     headerCut_ = pos < size;
 }
 
+namespace {
+
+std::string Name(const TLogoIndexEntry& e) { return std::string(e.name, strnlen(e.name, 8)); }
+
+}  // namespace
+
 uint32_t ELogoFile::ColourOfCode(uint32_t code, const TColourTable& bytePalette) const {
     const TColourTable& four = FourColourTable();
     const TColourTable& nine = NineColourTable();
@@ -299,6 +322,17 @@ const TBitmap32* ELogoFile::GetFrame(int32_t i) {
             } else if (kind_ == 1) {
                 const size_t at = y * stride + x;
                 code = at < planeSize ? data[at] : 0;
+                // A code the file's table has no colour for: the file was
+                // written in another colour mode than its name says, and
+                // its pictures are not shown as black ones.
+                if (code >= bytePalette.size())
+                    throw EReadError(
+                        QCoreApplication::translate(
+                            "ImageFiles", "%1: picture %2 holds the colour code %3, which a %4 file does not have.")
+                            .arg(QString::fromStdString(path_), QString::fromStdString(Name(e)))
+                            .arg(code)
+                            .arg(QString::fromStdString(UpperCase(ExtractFileExt(path_))))
+                            .toStdString());
             } else {
                 const size_t at = (size_t(y) * e.width + x) * 4;
                 code = at + 4 <= data.size()

@@ -52,6 +52,10 @@ void SaveImageFile(const std::string& path);
 // (the standard 256 in colour mode 100).
 TColourTable PaletteForExtension(const std::string& path);
 
+// True for the extension (with or without its dot, any case) of some
+// colour mode's picture files, ".CXY4" included.
+bool IsPictureFileExtension(const std::string& ext);
+
 // Extension (without the dot) of a colour mode's files: "CX4", "CX9",
 // "CXR", "CXR4", "CRGB", "CXRG", "CXX", "CXT", or "" for other modes.
 std::string ImageFileExtension(int32_t colourMode);
@@ -81,9 +85,11 @@ public:
     ELogoFile(const ELogoFile&) = delete;
     ELogoFile& operator=(const ELogoFile&) = delete;
 
-    // Closes any open file and opens path; when it does not exist, the file
-    // of the same name in the working folder. A missing file reports
-    // "<path> not exist..." titled "ERROR" and leaves no frames.
+    // Closes any open file and opens path. A bare name that is not found
+    // is looked for in the working folder; a path with a folder is read
+    // there only. A missing file reports "<path> not exist...", a folder, a
+    // FIFO or a device "<path> is not a regular file...", titled "ERROR";
+    // both leave no frames.
     void SetFileName(const std::string& path);
     // Reads the header and indexes up to 255 records. A wrong code reports
     // "Wrong LOGO file format !" titled "ERROR" and leaves no frames. A
@@ -100,7 +106,9 @@ public:
     // The picture holding frame i, or nullptr when i is not below Count().
     // The next call reuses the picture. Raises EReadError when the file ends
     // inside the record's data, or when the record's size is larger than
-    // its data could describe.
+    // its data could describe, or when a one-byte code has no colour in the
+    // table of the file's extension (a file written in another colour mode
+    // than its name says).
     const TBitmap32* GetFrame(int32_t i);
     // The index entry of record i (0 <= i < Count()).
     const TLogoIndexEntry& IndexEntry(int32_t i) const { return index_[static_cast<size_t>(i)]; }

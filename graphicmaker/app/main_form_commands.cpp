@@ -232,6 +232,12 @@ void TMainForm::SaveAs1Click() {
     if (chosen.isEmpty()) return;
     std::string path = chosen.toStdString();
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
+    // Another colour mode's picture extension would name a file that reads
+    // back in that mode's colours: the file takes this mode's extension.
+    const std::string typed = ExtractFileExt(path);
+    if (!DefaultExtension().empty() && gm::IsPictureFileExtension(typed) &&
+        UpperCase(typed) != "." + UpperCase(DefaultExtension()))
+        path = ChangeFileExt(path, "." + DefaultExtension());
     // An existing file is replaced only when the operator agrees; a file
     // read in part has a question of its own.
     if (path == partRead_.path ? !ConfirmSaveOverPartRead(path) : !MayWriteUserFile(TUserFile(path))) return;

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QImage>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -276,20 +277,38 @@ void TMainForm::InternationalText1Click() {
     WriteInternationalColour(data);
     CommitPendingWork();
     const QString program = QString::fromStdString(data.WorkingFolder + "worldtyper.exe");
+    if (!QFileInfo(program).isFile()) {
+        ReportMessage(tr("The international text program %1 was not found.").arg(program).toStdString(), "ERROR",
+                      TReportIcon::Error);
+        return;
+    }
+    // Two graphic creators of one folder share the program's picture: one
+    // runs it at a time, so neither takes or removes the other's picture.
+    QLockFile lock(QString::fromStdString(data.WorkingFolder + "_IMGSAVE.lock"));
+    // The program may run for long: the lock of a live run never goes stale.
+    lock.setStaleLockTime(24 * 3600 * 1000);
+    if (!lock.tryLock(0)) {
+        ReportMessage(tr("The international text program is already running for another graphic creator of this "
+                         "folder. Try again when it has ended.")
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    }
     // The window takes no command while the program runs; a close given
     // then is said to wait, and follows once the picture is placed.
     bool closeAsked = false;
     const std::string picturePath = data.WorkingFolder + "_IMGSAVE.bmp";
-    if (QFileInfo::exists(program)) {
-        // Only a picture of this run is taken: the one an earlier run left
-        // goes first.
-        if (FileExists(picturePath) && !DeleteFile(picturePath)) {
-            ReportMessage(tr("Cannot remove %1, the picture of an earlier run of the international text program.")
-                              .arg(QString::fromStdString(picturePath))
-                              .toStdString(),
-                          "ERROR", TReportIcon::Error);
-            return;
-        }
+    // Only a picture of this run is taken: the one an earlier run left
+    // goes first.
+    const std::string earlier = FindFileNoCase(picturePath);
+    if (!earlier.empty() && !DeleteFile(earlier)) {
+        ReportMessage(tr("Cannot remove %1, the picture of an earlier run of the international text program.")
+                          .arg(QString::fromStdString(picturePath))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+        return;
+    }
+    {
         const winkit::TWindowWait wait(*this, tr("International Text"), {}, [] {
             ReportMessage(tr("The window closes when the international text program has ended.").toStdString(),
                           "Information", TReportIcon::Information);
@@ -310,6 +329,11 @@ void TMainForm::InternationalText1Click() {
         bitmap.AssignImage(picture);
         gm::QuantizeToPalette(bitmap, bitmap);
         PlaceInternationalText(bitmap);
+    } else {
+        ReportMessage(tr("The international text program %1 left no picture %2: nothing was inserted.")
+                          .arg(program, QString::fromStdString(picturePath))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
     }
     RefreshFrameStrip();
     // The pen, attached to the current frame, before the view is drawn.

@@ -216,13 +216,49 @@ TEST_F(ImageFiles, ReaderRefusalsAndEmptyFiles) {
     ELogoFile missing("/nowhere/gone.CX4");
     EXPECT_EQ(missing.Count(), 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "ERROR: " + dir.File("gone.CX4") + " not exist...");
+    EXPECT_EQ(messages[0], "ERROR: /nowhere/gone.CX4 not exist...");
 
-    // A missing folder falls back to the working folder's file of that name.
+    // A bare name falls back to the working folder's file of that name; a
+    // path with its folder is read there only, and refused naming it.
     dir.Write("here.CX4", Header(94));
     messages.clear();
-    ELogoFile fallback("/nowhere/here.CX4");
+    ELogoFile fallback("here.CX4");
     EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(fallback.Problem().empty());
+    ELogoFile elsewhere("/nowhere/here.CX4");
+    EXPECT_EQ(messages, std::vector<std::string>{"ERROR: /nowhere/here.CX4 not exist..."});
+}
+
+// A one-byte file whose codes the table of its extension has no colour
+// for (written in another colour mode than its name says) is refused
+// naming the file, not read as black pictures; codes the table holds read.
+TEST_F(ImageFiles, OneByteCodesBeyondTheExtensionsTableAreRefused) {
+    const struct {
+        const char* name;
+        uint8_t code;
+        bool refused;
+    } cases[] = {
+        {"four.CX4", 3, false}, {"four.CX4", 4, true},   {"nine.CX9", 8, false},
+        {"nine.CX9", 9, true},  {"rgb.CRGB", 255, false}, {"any.CXX", 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " code " + std::to_string(c.code));
+        std::vector<uint8_t> file = Header(99);
+        Record(file, "P", 1, 1, 1, {uint8_t(c.code ^ 0x4E)});
+        const std::string path = dir.Write(c.name, file);
+        ELogoFile logo(path, false);
+        ASSERT_EQ(logo.Count(), 1);
+        if (c.refused) {
+            try {
+                logo.GetFrame(0);
+                ADD_FAILURE() << "read";
+            } catch (const EReadError& e) {
+                EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+            }
+        } else {
+            EXPECT_NE(logo.GetFrame(0), nullptr);
+        }
+    }
 }
 
 TEST_F(ImageFiles, ReaderBoundsItsWork) {

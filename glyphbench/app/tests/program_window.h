@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QTest>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,7 +120,11 @@ inline void RunInternationalText(TMainForm& form, const std::string& folder) {
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(Qt::black);
-    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "_IMGSAVE.bmp")));
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder + "picture.bmp")));
+    // The program leaves its picture in the working folder.
+    const std::string program = folder + "worldtyper.exe";
+    std::ofstream(program) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\ncp picture.bmp _IMGSAVE.bmp\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     form.Action("InternationalText1")->trigger();
     qunsetenv("SIGN_REGISTRY_FILE");
 }

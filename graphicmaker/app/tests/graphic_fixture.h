@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/registry.h"
 #include "base/report.h"
 #include "graphicmaker/app/main_form.h"
 #include "graphicmaker/app/ui_hooks.h"
@@ -95,4 +97,17 @@ inline std::function<int(QDialog&)> ClickStep(QAbstractButton* button, int& coun
         QTest::mouseClick(button, Qt::LeftButton);
         return 0;
     };
+}
+
+// The framework the international text program needs, in the registry the
+// test names, and the program as a shell script (none when empty).
+inline void InstallTextProgram(const TGraphicFixture& f, const std::string& script) {
+    const std::string registry = f.folder + "registry.ini";
+    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
+    TRegistryStore(registry).WriteInteger(
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
+    if (script.empty()) return;
+    const std::string program = f.folder + "worldtyper.exe";
+    std::ofstream(program) << script;
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }

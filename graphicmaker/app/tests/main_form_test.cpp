@@ -1082,7 +1082,11 @@ TEST(MainForm, InternationalTextNeedsTheFrameworkAndTakesItsPicture) {
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
     QImage picture(20, 10, QImage::Format_RGB32);
     picture.fill(QColor(255, 0, 56));
-    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "_IMGSAVE.bmp")));
+    ASSERT_TRUE(picture.save(QString::fromStdString(f.folder + "picture.bmp")));
+    // The program leaves its picture in the working folder.
+    const std::string program = f.folder + "worldtyper.exe";
+    std::ofstream(program) << "#!/bin/sh\ncd \"$(dirname \"$0\")\"\ncp picture.bmp _IMGSAVE.bmp\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     form.Action("InternationalText1")->trigger();
     qunsetenv("SIGN_REGISTRY_FILE");
     ASSERT_EQ(f.Frames().Count(), 2);
@@ -1816,18 +1820,6 @@ namespace {
 
 // A run of the international text program that writes no picture inserts
 // none: the picture an earlier run left is not taken again.
-// The framework the international text program needs, in the registry the
-// test names, and the program as a shell script.
-void InstallTextProgram(const TGraphicFixture& f, const std::string& script) {
-    const std::string registry = f.folder + "registry.ini";
-    qputenv("SIGN_REGISTRY_FILE", QByteArray::fromStdString(registry));
-    TRegistryStore(registry).WriteInteger(
-        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\NET Framework Setup\\NDP\\v1.1.4322", "Install", 1);
-    const std::string program = f.folder + "worldtyper.exe";
-    std::ofstream(program) << script;
-    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-}
-
 TEST(MainForm, InternationalTextTakesOnlyThePictureOfThisRun) {
     TGraphicFixture f;
     InstallTextProgram(f, "#!/bin/sh\nexit 0\n");
@@ -1840,7 +1832,8 @@ TEST(MainForm, InternationalTextTakesOnlyThePictureOfThisRun) {
     EXPECT_EQ(f.Frames().Count(), 1);
     EXPECT_FALSE(f.Data().ImageModified);
     EXPECT_FALSE(FileExists(f.folder + "_IMGSAVE.bmp"));
-    EXPECT_EQ(f.messages, std::vector<std::string>{});
+    ASSERT_EQ(f.messages.size(), 1u) << ::testing::PrintToString(f.messages);
+    EXPECT_NE(f.messages[0].find("left no picture"), std::string::npos) << f.messages[0];
 }
 
 // International Text waits for its program with the window disabled: a

@@ -4,6 +4,18 @@
     <context>
         <name>TMainForm</name>
         <message>
+            <source>The international text program %1 left no picture %2: nothing was inserted.</source>
+            <translation>Le programme de texte international %1 n'a laissé aucune image %2 : rien n'a été inséré.</translation>
+        </message>
+        <message>
+            <source>The international text program %1 was not found.</source>
+            <translation>Le programme de texte international %1 est introuvable.</translation>
+        </message>
+        <message>
+            <source>The international text program is already running for another graphic creator of this folder. Try again when it has ended.</source>
+            <translation>Le programme de texte international est déjà lancé pour un autre créateur graphique de ce dossier. Réessayez quand il sera terminé.</translation>
+        </message>
+        <message>
             <source>The oldest undo steps were dropped: Undo keeps at most %1 MB of pictures.</source>
             <translation>Les plus anciennes étapes d&apos;annulation ont été abandonnées : Annuler garde au plus %1 Mo d&apos;images.</translation>
         </message>
@@ -634,6 +646,14 @@ Enregistrer quand même ?</translation>
         <message>
             <source> not exist...</source>
             <translation> n'existe pas...</translation>
+        </message>
+        <message>
+            <source> is not a regular file...</source>
+            <translation> n'est pas un fichier ordinaire...</translation>
+        </message>
+        <message>
+            <source>%1: picture %2 holds the colour code %3, which a %4 file does not have.</source>
+            <translation>%1 : l'image %2 contient le code de couleur %3, qu'un fichier %4 n'a pas.</translation>
         </message>
         <message>
             <source>ERROR</source>

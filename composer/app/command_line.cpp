@@ -1,8 +1,13 @@
 #include "composer/app/command_line.h"
 
 #include <QCommandLineParser>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QDir>
+#include <cstdio>
+
+#include "base/report.h"
 
 #include "composer/settings/single_instance.h"
 #include "composer/signdialogs/schedule_edit_form.h"
@@ -72,4 +77,24 @@ TLaterStart HandOverToRunningComposer(TSingleInstance& instance, const TCommandL
                                               "not take:\n%1\nStart again once it has ended.")
                       .arg(notTaken.join("\n"));
     return result;
+}
+
+namespace {
+bool g_laterStartBoxShows = false;
+}  // namespace
+
+int EndLaterStart(const TLaterStart& later, const bool& closeAsked) {
+    if (later.text.isEmpty()) return later.exitCode;
+    std::fprintf(stderr, "signcomposer: %s\n", later.text.toLocal8Bit().constData());
+    if (closeAsked) return later.exitCode;
+    g_laterStartBoxShows = true;
+    ReportMessage(later.text.toStdString(), "Warning", TReportIcon::Warning);
+    g_laterStartBoxShows = false;
+    return later.exitCode;
+}
+
+void EndLaterStartBox() {
+    // The box is the later start's only window; its close is its OK.
+    if (!g_laterStartBoxShows) return;
+    if (QWidget* box = QApplication::activeModalWidget()) box->close();
 }

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "base/file_util.h"
-#include "base/report.h"
 #include "composer/app/command_line.h"
 #include "composer/app/main_form.h"
 #include "composer/signdialogs/sign_library.h"
@@ -53,8 +52,12 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<TMainForm1> form;
     bool closeAsked = false;
     winkit::TCloseSignals closeSignals([&form, &closeAsked] {
-        if (form) form->AskToClose();
-        else closeAsked = true;
+        if (form) {
+            form->AskToClose();
+        } else {
+            closeAsked = true;
+            EndLaterStartBox();
+        }
     });
     const TCommandLine line = ParseCommandLine(QApplication::arguments());
     if (!line.error.empty()) {
@@ -80,12 +83,7 @@ int main(int argc, char* argv[]) {
         // The composer on this folder takes the file and the options; what
         // it could not take is said here, in its language, and the exit
         // code tells it.
-        const TLaterStart later = HandOverToRunningComposer(instance, line, QDir::currentPath());
-        if (!later.text.isEmpty()) {
-            std::fprintf(stderr, "signcomposer: %s\n", later.text.toLocal8Bit().constData());
-            ReportMessage(later.text.toStdString(), "Warning", TReportIcon::Warning);
-        }
-        return later.exitCode;
+        return EndLaterStart(HandOverToRunningComposer(instance, line, QDir::currentPath()), closeAsked);
     }
 
     LinkSignDialogsToLibrary();

@@ -409,10 +409,13 @@ void TMainForm1::RunUpdate(bool atStart) {
     }
     if (code != 1) {
         if (info.Cancelled()) code = kUpdateCancelled;
-        ReportMessage(UpdateResultText(code), LoadResStd(sCheckUpdate), TReportIcon::Information);
+        ReportMessage(updater.ResultText(code), LoadResStd(sCheckUpdate), TReportIcon::Information);
         return;
     }
-    ReportMessage(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportIcon::Information);
+    // OK installs; Cancel, Escape and the title bar's X leave the composer
+    // as it is, the installer kept in the update folder.
+    if (AskQuestion(LoadResStd(sUpdateDownloaded), LoadResStd(sUpdate), TReportButtons::OkCancel) != TReportAnswer::Ok)
+        return;
     {
         // Busy from the close question until the composer closes or stays.
         const winkit::TBusyScope busy(busy_);

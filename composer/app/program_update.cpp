@@ -1,6 +1,10 @@
 #include "composer/app/program_update.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <QCryptographicHash>
 #include <QEventLoop>
@@ -13,8 +17,13 @@
 
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "winkit/guarded_connect.h"
+
+namespace {
+constexpr char kNotARegularFileText[] = "Error: The update file %1 is not a regular file, so it was not read";
+}  // namespace
 
 std::string UpdateResultText(int32_t code) {
     switch (static_cast<int8_t>(code & 0xFF)) {
@@ -70,6 +79,40 @@ int32_t NetworkErrorCode(QNetworkReply::NetworkError error) {
     }
 }
 
+// The bytes of a file of this machine, read only when it is a regular file:
+// a pipe, a device or a folder under the name would hold the program (the
+// open of a pipe waits for its writer) or never end, so it is refused
+// before anything is read, and the open itself never waits.
+std::string ReadRegularFile(const std::string& path, int32_t& result) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result = errno == ENOENT ? -6 : -2;
+        return std::string();
+    }
+    std::string body;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result = kUpdateNotARegularFile;
+    } else {
+        result = 1;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0) {
+                body.append(buffer, static_cast<size_t>(got));
+            } else if (got == 0) {
+                break;
+            } else if (errno != EINTR) {
+                result = -2;
+                body.clear();
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return body;
+}
+
 }  // namespace
 
 bool TrustedUpdateUrl(const std::string& url) {
@@ -95,8 +138,15 @@ std::string TUpdater::Fetch(const std::string& url, int32_t& result) {
         result = kUpdateCancelled;
         return std::string();
     }
+    const QUrl address(QString::fromStdString(url));
+    if (address.isLocalFile()) {
+        const std::string path = address.toLocalFile().toStdString();
+        std::string body = ReadRegularFile(path, result);
+        if (result == kUpdateNotARegularFile) refusedPath_ = path;
+        return body;
+    }
     QNetworkAccessManager manager;
-    QNetworkRequest request{QUrl(QString::fromStdString(url))};
+    QNetworkRequest request{address};
     request.setTransferTimeout(timeoutMs_);
     QNetworkReply* reply = manager.get(request);
     reply_ = reply;
@@ -116,6 +166,11 @@ std::string TUpdater::Fetch(const std::string& url, int32_t& result) {
     }
     reply->deleteLater();
     return body;
+}
+
+std::string TUpdater::ResultText(int32_t code) const {
+    if (code == kUpdateNotARegularFile) return NamedMessage(kNotARegularFileText, refusedPath_);
+    return UpdateResultText(code);
 }
 
 int32_t TUpdater::CheckUpdate(const std::string& product, const std::string& version) {
@@ -164,7 +219,7 @@ int32_t TUpdater::DownloadFile() {
     if (fileUrl_.empty()) return -14;
     int32_t result = 0;
     const std::string body = Fetch(fileUrl_, result);
-    if (result == kUpdateCancelled) return result;
+    if (result == kUpdateCancelled || result == kUpdateNotARegularFile) return result;
     if (result != 1) return -9;
     const QByteArray digest =
         QCryptographicHash::hash(QByteArray::fromRawData(body.data(), static_cast<qsizetype>(body.size())),

@@ -41,6 +41,9 @@ public:
     // the published file, -9 for another failure. Only after CheckUpdate
     // gave 1.
     [[nodiscard]] int32_t DownloadFile();
+    // The message for a result of this updater: UpdateResultText's, naming
+    // the file for kUpdateNotARegularFile.
+    std::string ResultText(int32_t code) const;
     // The offered installer's SHA-256 (lower case), once CheckUpdate gave 1.
     const std::string& Sha256() const { return sha256_; }
     // The downloaded installer; "" before a successful download.
@@ -52,7 +55,8 @@ public:
     bool Cancelled() const { return cancelled_; }
 
 private:
-    // The body of a URL, or a failure code in result.
+    // The body of a URL, or a failure code in result. A file:// address is
+    // read only when it names a regular file (kUpdateNotARegularFile).
     std::string Fetch(const std::string& url, int32_t& result);
 
     std::string source_;
@@ -63,6 +67,8 @@ private:
     // The offered file's name in the download folder.
     std::string name_;
     std::string fileName_;
+    // The file:// file last refused as no regular file.
+    std::string refusedPath_;
     uint32_t fileSize_ = 0;
     bool cancelled_ = false;
     class QNetworkReply* reply_ = nullptr;
@@ -76,3 +82,6 @@ constexpr int32_t kUpdateSourceNotSecure = -15;
 constexpr int32_t kUpdateNameRefused = -16;
 // The code of a download whose SHA-256 is not the published one.
 constexpr int32_t kUpdateNotMatching = -17;
+// The code of a file:// manifest or installer that is no regular file (a
+// pipe, a device, a folder): it is never opened to be read.
+constexpr int32_t kUpdateNotARegularFile = -18;

@@ -3713,6 +3713,10 @@ Seuls des cadres de la taille et des couleurs de ce panneau peuvent être collé
             <translation>La mise à jour a été annulée.</translation>
         </message>
         <message>
+            <source>Error: The update file %1 is not a regular file, so it was not read</source>
+            <translation>Erreur : le fichier de mise à jour %1 n&apos;est pas un fichier ordinaire, il n&apos;a donc pas été lu</translation>
+        </message>
+        <message>
             <source>Get Sign ID %1 information</source>
             <translation>Lecture des informations de l&apos;enseigne ID %1</translation>
         </message>

@@ -8,12 +8,16 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 
 #include "base/file_util.h"
 #include "composer/app/format_commands.h"
@@ -22,13 +26,17 @@
 #include "composer/frames/bframe_logo_select_form.h"
 #include "composer/frames/bframe_property_form.h"
 #include "composer/frames/frame_commands.h"
+#include "composer/app/command_line.h"
 #include "composer/settings/single_instance.h"
+#include "composer/settings/ui_hooks.h"
+#include "composer/signdialogs/information_form.h"
 #include "later_start.h"
 #include "model/program_data.h"
 #include "preview/simulator_form.h"
 #include "signlink/legacy_link.h"
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_utils.h"
+#include "winkit/close_signals.h"
 
 namespace {
 
@@ -607,6 +615,88 @@ TEST_F(LaterStartTest, ALaterStartDuringTheLoginSaysWhyItWasNotTaken) {
     Ticks();
     EXPECT_TRUE(form->isVisible());
     EXPECT_NE(form->CurrentFileName(), message);
+}
+
+// A later start taken while the start's update check runs, then a close
+// signal: the file handed over is opened before the close comes, as the
+// later start was told.
+TEST_F(LaterStartTest, AHandOverTakenDuringTheStartUpdateIsOpenedBeforeACloseThatFollows) {
+    QTcpServer silent;  // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteBool("PREFERENCE", "AUTO_UPDATE", true);
+        ini.WriteString("PREFERENCE", "UPDATE_SOURCE",
+                        "http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/manifest.ini");
+    }
+    StartHolding();
+    const std::string message = fixture.folder + "MESSAGE.S8B";
+    {
+        TLinkSettings link;
+        SaveMessageFile(message, link);
+    }
+    std::vector<std::string> opened;
+    QObject::connect(form.get(), &TMainForm1::Closed, [&] { opened.push_back(form->CurrentFileName()); });
+    TInformationForm& info = form->InformationForm();
+    bool handed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (handed || !info.isVisible()) return;
+        handed = true;
+        LaterStart({QString::fromStdString(message)});
+        form->AskToClose();
+        info.CancelButton->click();
+    });
+    watch.start(10);
+    for (int i = 0; i < 8 && form->isVisible(); ++i) {
+        form->Timer1Timer();
+        QApplication::processEvents();
+    }
+    watch.stop();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(laterResult.exitCode, 0) << laterResult.text.toStdString();
+    EXPECT_FALSE(form->isVisible());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], message);
+}
+
+// A later start that shows what it could not hand over holds no work: a
+// close signal while its box shows ends it at once, and one that came
+// before leaves the box out; the exit code stays the hand-over's.
+TEST(LaterStartEnd, ACloseSignalEndsTheLaterStartsBox) {
+    InstallMessageBoxes(nullptr);
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before ? "signalled before" : "signalled under the box");
+        bool closeAsked = before;
+        const winkit::TCloseSignals signals([&closeAsked] {
+            closeAsked = true;
+            EndLaterStartBox();
+        });
+        int shown = 0;
+        bool stayed = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) return;
+            if (shown == 0) {
+                ++shown;
+                ::raise(SIGTERM);
+            } else if (closeAsked && !stayed) {
+                // The signal came and the box stays: it is answered here so
+                // that the test ends.
+                stayed = true;
+                if (auto* b = qobject_cast<QMessageBox*>(box)) b->button(QMessageBox::Ok)->click();
+            }
+        });
+        watch.start(5);
+        const int code = EndLaterStart({3, "The composer running on this program folder is closing"}, closeAsked);
+        watch.stop();
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(shown, before ? 0 : 1);
+        EXPECT_FALSE(stayed);
+        EXPECT_TRUE(closeAsked);
+    }
+    SetReportHandler(nullptr);
 }
 
 // Two starts on one program folder keep one undo ring: the later start's

@@ -687,19 +687,31 @@ TEST_F(SendingTest, ADownloadedUpdateWaitsForTheOperatorToCloseTheSiblingProgram
         started.push_back(program.toStdString());
         return true;
     };
-    for (const TReportAnswer answer : {TReportAnswer::Cancel, TReportAnswer::Ok}) {
-        SCOPED_TRACE(answer == TReportAnswer::Ok ? "closed, then OK" : "Cancel");
+    // The update box asks: OK installs; Cancel (as its Escape and its
+    // title bar's X) keeps the composer as it is, asking nothing more.
+    const struct {
+        TReportAnswer update, siblings;
+    } rows[] = {{TReportAnswer::Cancel, TReportAnswer::Cancel},
+                {TReportAnswer::Ok, TReportAnswer::Cancel},
+                {TReportAnswer::Ok, TReportAnswer::Ok}};
+    for (const auto& row : rows) {
+        const bool installs = row.update == TReportAnswer::Ok && row.siblings == TReportAnswer::Ok;
+        SCOPED_TRACE(row.update != TReportAnswer::Ok ? "update box cancelled"
+                     : installs                      ? "closed, then OK"
+                                                     : "Cancel");
         std::vector<std::string> asked;
+        std::vector<TReportButtons> buttons;
         // The operator closes the graphic creator before OK; a question
         // after that would name nothing.
-        SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons buttons) {
+        SetQuestionHandler([&](const std::string& text, const std::string&, TReportButtons shown) {
             asked.push_back(text);
-            EXPECT_EQ(buttons, TReportButtons::OkCancel);
-            if (answer == TReportAnswer::Ok) {
+            buttons.push_back(shown);
+            if (asked.size() == 1) return row.update;
+            if (installs) {
                 ours.terminate();
                 ours.waitForFinished(5000);
             }
-            return answer;
+            return row.siblings;
         });
         fixture.messages.clear();
         if (!form) Start();
@@ -714,16 +726,19 @@ TEST_F(SendingTest, ADownloadedUpdateWaitsForTheOperatorToCloseTheSiblingProgram
         Trigger("Update1");
         watch.stop();
 
-        ASSERT_EQ(asked.size(), 1u) << ShownTexts();
-        EXPECT_NE(asked[0].find(named), std::string::npos) << asked[0];
-        EXPECT_EQ(asked[0].find(std::to_string(other.processId())), std::string::npos) << asked[0];
+        ASSERT_EQ(asked.size(), row.update == TReportAnswer::Ok ? 2u : 1u) << ShownTexts();
+        EXPECT_EQ(asked[0], LoadResStd(sUpdateDownloaded));
+        for (const TReportButtons shown : buttons) EXPECT_EQ(shown, TReportButtons::OkCancel);
+        if (asked.size() > 1) {
+            EXPECT_NE(asked[1].find(named), std::string::npos) << asked[1];
+            EXPECT_EQ(asked[1].find(std::to_string(other.processId())), std::string::npos) << asked[1];
+        }
         EXPECT_EQ(other.state(), QProcess::Running);
-        ASSERT_FALSE(fixture.messages.empty());
-        EXPECT_EQ(fixture.messages[0].text, LoadResStd(sUpdateDownloaded));
+        EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
         EXPECT_FALSE(info.isVisible());
         ASSERT_FALSE(statuses.empty());
         EXPECT_EQ(statuses.back().substr(0, 31), "Downloading upgrade file, size ");
-        if (answer == TReportAnswer::Cancel) {
+        if (!installs) {
             EXPECT_TRUE(started.empty());
             EXPECT_EQ(ours.state(), QProcess::Running);
             EXPECT_TRUE(form->isVisible());
@@ -758,6 +773,7 @@ TEST_F(SendingTest, AnInstallerThatCannotStartIsToldAndTheComposerStaysOpen) {
     };
     Start();
     fixture.messages.clear();
+    fixture.answers = {TReportAnswer::Ok};  // the update box
     Trigger("Update1");
     QApplication::processEvents();
     ASSERT_EQ(started.size(), 1u) << ShownTexts();

@@ -6,12 +6,15 @@
 #include <QCryptographicHash>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 
 #include "base/file_util.h"
 #include "base/stream.h"
@@ -38,6 +41,31 @@ void PutText(TMemoryStream& s, const std::string& t) {
     PutInt(s, static_cast<int32_t>(t.size()));
     s.WriteBuffer(t.data(), static_cast<int64_t>(t.size()));
 }
+
+// Opens the pipe at path for writing, and closes it again, whenever a
+// reader has it open; so a reader that waits in its open gets an empty
+// read and the test ends whatever the reader does.
+class TPipeWriter {
+public:
+    explicit TPipeWriter(std::string path)
+        : thread_([this, path] {
+              while (!done_) {
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                  if (fd >= 0) ::close(fd);
+                  std::this_thread::yield();
+              }
+          }) {}
+    ~TPipeWriter() {
+        done_ = true;
+        thread_.join();
+    }
+    TPipeWriter(const TPipeWriter&) = delete;
+    TPipeWriter& operator=(const TPipeWriter&) = delete;
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -349,5 +377,55 @@ TEST(ProgramUpdate, TheAnswerIsReadAsIniText) {
         server.files_["/manifest.ini"] = QByteArray::fromStdString(row.manifest);
         TUpdater updater(server.Url("/manifest.ini"), t.Path("x"));
         EXPECT_EQ(updater.CheckUpdate("SIGNCOMPOSER", "4.94"), row.result);
+    }
+}
+
+// A file:// manifest or installer is read only when it is a regular file:
+// a pipe under its name (whose open would wait for a writer), a folder or a
+// device is refused, naming it, and nothing is written.
+TEST(ProgramUpdate, AFileSourceIsReadOnlyWhenItIsARegularFile) {
+    TempFolder t;
+    const QByteArray installer = "#!/bin/sh\nexit 0\n";
+    const std::string pipe = t.Path("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(ForceDirectories(t.Path("folder")));
+    const std::string manifest = t.Path("manifest.ini");
+    WriteFileAtomic(t.Path("setup.run"), installer.data(), static_cast<size_t>(installer.size()));
+    const TPipeWriter writer(pipe);
+    const struct {
+        std::string manifest;  // the manifest's path
+        std::string file;      // the installer it names
+        int32_t checked, downloaded;
+        std::string refused;  // the file named as refused
+    } rows[] = {
+        {manifest, "setup.run", 1, 1, ""},
+        {pipe, "setup.run", kUpdateNotARegularFile, -14, pipe},
+        {t.Path("folder"), "setup.run", kUpdateNotARegularFile, -14, t.Path("folder")},
+        {"/dev/null", "setup.run", kUpdateNotARegularFile, -14, "/dev/null"},
+        {manifest, "pipe", 1, kUpdateNotARegularFile, pipe},
+        {manifest, "folder", 1, kUpdateNotARegularFile, t.Path("folder")},
+        {manifest, "/dev/null", 1, kUpdateNotARegularFile, "/dev/null"},
+        {manifest, "none.run", 1, -9, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.manifest + " " + row.file);
+        const std::string text =
+            UpdateManifest("9.0", installer).replace("setup.run", row.file.c_str()).toStdString();
+        WriteFileAtomic(manifest, text.data(), text.size());
+        const std::string folder = t.Path("Update/");
+        TUpdater updater("file://" + row.manifest, folder);
+        const int32_t checked = updater.CheckUpdate("SIGNCOMPOSER", "4.94");
+        EXPECT_EQ(checked, row.checked);
+        const int32_t downloaded = updater.DownloadFile();
+        EXPECT_EQ(downloaded, row.downloaded);
+        if (!row.refused.empty()) {
+            EXPECT_EQ(updater.ResultText(checked == 1 ? downloaded : checked),
+                      "Error: The update file " + row.refused + " is not a regular file, so it was not read");
+        }
+        EXPECT_EQ(FileExists(folder + "setup.run"), downloaded == 1);
+        if (downloaded == 1) {
+            EXPECT_EQ(Text(folder + "setup.run"), installer.toStdString());
+        }
+        ::unlink((folder + "setup.run").c_str());
     }
 }

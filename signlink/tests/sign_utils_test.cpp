@@ -107,7 +107,6 @@ TEST(TemperatureTest, Offsets) {
         const char* text;
         int result;
         int offset;
-    } cases[] = {
         bool exact;
     } cases[] = {
         // The sign keeps whole degrees Fahrenheit: the nearest one goes,

@@ -21,16 +21,6 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// Entries of a count-prefixed block: at most four, and no more than the
-// bytes hold.
-size_t EntryCount(const std::vector<uint8_t>& bytes, size_t entrySize) {
-    if (bytes.size() < 4) return 0;
-    const size_t count = GetU32(bytes.data());
-    const size_t held = (bytes.size() - 4) / entrySize;
-    size_t n = count < 4 ? count : 4;
-    return n < held ? n : held;
-}
-
 // A time of day is made of an hour below 24, a minute and a second below
 // 60; anything else is no time (an hour of 30 is not 06:00).
 void CheckTimeOfDay(int hour, int minute, int second, const std::string& what) {
@@ -87,16 +77,6 @@ TRebootTimes RebootTimesFromAnswer(const std::vector<uint8_t>& bytes) {
     return times;
 }
 
-TOnOffTimes OnOffTimesFromBytes(const std::vector<uint8_t>& bytes) {
-    TOnOffTimes times{};
-    const size_t n = EntryCount(bytes, kOnOffEntrySize);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* p = bytes.data() + 4 + i * kOnOffEntrySize;
-        times[i] = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
-    }
-    return times;
-}
-
 std::vector<uint8_t> OnOffTimesToBytes(const TOnOffTimes& times) {
     std::vector<uint8_t> out(4 + 4 * kOnOffEntrySize, 0);
     PutU32(out, 0, 4);
@@ -106,16 +86,6 @@ std::vector<uint8_t> OnOffTimesToBytes(const TOnOffTimes& times) {
         std::memcpy(out.data() + 4 + i * kOnOffEntrySize, e, kOnOffEntrySize);
     }
     return out;
-}
-
-TRebootTimes RebootTimesFromBytes(const std::vector<uint8_t>& bytes) {
-    TRebootTimes times{};
-    const size_t n = EntryCount(bytes, kRebootEntrySize);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* p = bytes.data() + 4 + i * kRebootEntrySize;
-        times[i] = {p[0], p[1], p[2], p[3]};
-    }
-    return times;
 }
 
 std::vector<uint8_t> RebootTimesToBytes(const TRebootTimes& times) {

@@ -16,12 +16,8 @@ class TIniFile;
 using TOnOffTimes = std::array<TOnOffTime, 4>;
 using TRebootTimes = std::array<TRebootTime, 4>;
 
-// uint32 count, then count entries of 7 (on/off) or 4 (reboot) bytes. A
-// count above 4 fills the four entries and skips the rest; a block that
-// ends early fills as many entries as it holds.
-TOnOffTimes OnOffTimesFromBytes(const std::vector<uint8_t>& bytes);
+// uint32 count, then count entries of 7 (on/off) or 4 (reboot) bytes.
 std::vector<uint8_t> OnOffTimesToBytes(const TOnOffTimes& times);
-TRebootTimes RebootTimesFromBytes(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> RebootTimesToBytes(const TRebootTimes& times);
 // The sign's answers as the dialogs show them: a count of at most four and
 // exactly that many entries, every time a time of day. Anything else

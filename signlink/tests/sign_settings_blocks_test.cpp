@@ -63,16 +63,16 @@ TEST_F(SettingsTest, OnOffAndRebootCopiesAreHexOfCountAndEntries) {
 }
 
 TEST(SignAnswersTest, CountsAboveFourAndShortBlocks) {
-    // Six entries announced, five there: the first four are taken.
+    // Six entries announced, five there: refused, not the first four.
     std::vector<uint8_t> six = Golden().u32(6).get();
     for (uint8_t i = 1; i <= 5; ++i) six.insert(six.end(), {1, i, 0, 0});
-    const TRebootTimes r = RebootTimesFromBytes(six);
-    EXPECT_EQ(r[3].Hour, 4);
+    EXPECT_THROW(static_cast<void>(RebootTimesFromAnswer(six)), EConvertError);
+    six.insert(six.end(), {1, 6, 0, 0});
+    EXPECT_THROW(static_cast<void>(RebootTimesFromAnswer(six)), EConvertError);
     // Two announced, one there.
-    const TOnOffTimes o = OnOffTimesFromBytes(Golden().u32(2).u8(1).u8(6).u8(0).u8(0).u8(20).u8(0).u8(0).get());
-    EXPECT_EQ(o[0].OffHour, 20);
-    EXPECT_EQ(o[1].Enabled, 0);
-    EXPECT_EQ(OnOffTimesFromBytes({1, 0})[0].Enabled, 0);
+    EXPECT_THROW(static_cast<void>(OnOffTimesFromAnswer(Golden().u32(2).u8(1).u8(6).u8(0).u8(0).u8(20).u8(0).u8(0).get())),
+                 EConvertError);
+    EXPECT_THROW(static_cast<void>(OnOffTimesFromAnswer({1, 0})), EConvertError);
 }
 
 // The answers as the dialogs read them: whole, at most the dialog's four

@@ -21,14 +21,29 @@ void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// Entries of a count-prefixed block: at most four, and no more than the
-// bytes hold.
-size_t EntryCount(const std::vector<uint8_t>& bytes, size_t entrySize) {
-    if (bytes.size() < 4) return 0;
-    const size_t count = GetU32(bytes.data());
-    const size_t held = (bytes.size() - 4) / entrySize;
-    size_t n = count < 4 ? count : 4;
-    return n < held ? n : held;
+// A time of day is made of an hour below 24, a minute and a second below
+// 60; anything else is no time (an hour of 30 is not 06:00).
+void CheckTimeOfDay(int hour, int minute, int second, const std::string& what) {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        throw EConvertError(Format("%s: %02d:%02d:%02d is not a time of day", what.c_str(), hour, minute, second));
+}
+
+void CheckLevel(int32_t value, int32_t low, int32_t high, const char* what) {
+    if (value < low || value > high)
+        throw EConvertError(Format("%s: %d is not within %d to %d", what, value, low, high));
+}
+
+// The entries of a sign's answer: a count and exactly that many entries,
+// no more than the dialog's four rows.
+const uint8_t* AnswerEntries(const std::vector<uint8_t>& bytes, size_t entrySize, const char* what, size_t& count) {
+    if (bytes.size() < 4) throw EConvertError(Format("the answer holds %d bytes, not even a count", int(bytes.size())));
+    const uint32_t n = GetU32(bytes.data());
+    if (static_cast<uint64_t>(n) * entrySize != bytes.size() - 4)
+        throw EConvertError(Format("the answer announces %u %s but holds %d bytes after the count", n, what,
+                                   int(bytes.size() - 4)));
+    if (n > 4) throw EConvertError(Format("the sign holds %u %s; this dialog shows 4", n, what));
+    count = n;
+    return bytes.data() + 4;
 }
 
 std::vector<uint8_t> HexSetting(const TIniFile& ini, const char* key, const char* def) {
@@ -39,12 +54,25 @@ std::vector<uint8_t> HexSetting(const TIniFile& ini, const char* key, const char
 
 }  // namespace
 
-TOnOffTimes OnOffTimesFromBytes(const std::vector<uint8_t>& bytes) {
+TOnOffTimes OnOffTimesFromAnswer(const std::vector<uint8_t>& bytes) {
+    size_t n = 0;
+    const uint8_t* p = AnswerEntries(bytes, kOnOffEntrySize, "on/off times", n);
     TOnOffTimes times{};
-    const size_t n = EntryCount(bytes, kOnOffEntrySize);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* p = bytes.data() + 4 + i * kOnOffEntrySize;
+    for (size_t i = 0; i < n; ++i, p += kOnOffEntrySize) {
+        CheckTimeOfDay(p[1], p[2], p[3], Format("on/off time %d, ON", int(i + 1)));
+        CheckTimeOfDay(p[4], p[5], p[6], Format("on/off time %d, OFF", int(i + 1)));
         times[i] = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
+    }
+    return times;
+}
+
+TRebootTimes RebootTimesFromAnswer(const std::vector<uint8_t>& bytes) {
+    size_t n = 0;
+    const uint8_t* p = AnswerEntries(bytes, kRebootEntrySize, "reboot times", n);
+    TRebootTimes times{};
+    for (size_t i = 0; i < n; ++i, p += kRebootEntrySize) {
+        CheckTimeOfDay(p[1], p[2], p[3], Format("reboot time %d", int(i + 1)));
+        times[i] = {p[0], p[1], p[2], p[3]};
     }
     return times;
 }
@@ -58,16 +86,6 @@ std::vector<uint8_t> OnOffTimesToBytes(const TOnOffTimes& times) {
         std::memcpy(out.data() + 4 + i * kOnOffEntrySize, e, kOnOffEntrySize);
     }
     return out;
-}
-
-TRebootTimes RebootTimesFromBytes(const std::vector<uint8_t>& bytes) {
-    TRebootTimes times{};
-    const size_t n = EntryCount(bytes, kRebootEntrySize);
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t* p = bytes.data() + 4 + i * kRebootEntrySize;
-        times[i] = {p[0], p[1], p[2], p[3]};
-    }
-    return times;
 }
 
 std::vector<uint8_t> RebootTimesToBytes(const TRebootTimes& times) {
@@ -113,11 +131,13 @@ bool LimiterFromAnswer(const std::vector<uint8_t>& bytes, TLimiterSettings& limi
     if (bytes.size() != kLimiterAnswerSize) return false;
     const uint8_t* p = bytes.data();
     auto u16 = [&](size_t at) { return static_cast<int>(p[at] | (p[at + 1] << 8)); };
-    // A time of day is made of an hour below 24, a minute and a second
-    // below 60; anything else is no time (an hour of 30 is not 06:00).
     for (size_t at : {size_t{9}, size_t{15}})
-        if (u16(at) > 23 || u16(at + 2) > 59 || u16(at + 4) > 59)
-            throw EConvertError(Format("%d:%d:%d is not a time of day", u16(at), u16(at + 2), u16(at + 4)));
+        CheckTimeOfDay(u16(at), u16(at + 2), u16(at + 4), at == 9 ? "night start" : "night end");
+    // The sign's limiter is on only for an enabled byte of 1.
+    if (p[0] > 1) throw EConvertError(Format("enabled: %d is neither 0 nor 1", int(p[0])));
+    CheckLevel(static_cast<int32_t>(GetU32(p + 1)), kLimiterLevelMin, kLimiterLevelMax, "day time maximum");
+    CheckLevel(static_cast<int32_t>(GetU32(p + 5)), kLimiterLevelMin, kLimiterLevelMax, "night time maximum");
+    CheckLevel(static_cast<int32_t>(GetU32(p + 21)), kLimiterThresholdMin, kLimiterThresholdMax, "sensor threshold");
     limiter.enabled = p[0] != 0;
     limiter.dayMaximum = static_cast<int32_t>(GetU32(p + 1));
     limiter.nightMaximum = static_cast<int32_t>(GetU32(p + 5));
@@ -149,15 +169,21 @@ double AdjustNightStart(double time) { return time < 0.5 ? time + 0.5 : time; }
 double AdjustNightEnd(double time) { return time > 0.5 ? time - 0.5 : time; }
 int32_t LimitNightMaximum(int32_t night, int32_t day) { return night > day ? day : night; }
 
-TOnOffTimes ReadOnOffSetting(const TIniFile& ini) {
-    return OnOffTimesFromBytes(HexSetting(ini, "ScheduleOnOff", "00000000"));
+// A copy that does not read as the sign's answer would gives the defaults.
+template <typename T>
+T SettingCopy(const TIniFile& ini, const char* key, T (*read)(const std::vector<uint8_t>&)) {
+    try {
+        return read(HexSetting(ini, key, "00000000"));
+    } catch (const EConvertError&) {
+        return T{};
+    }
 }
+
+TOnOffTimes ReadOnOffSetting(const TIniFile& ini) { return SettingCopy(ini, "ScheduleOnOff", &OnOffTimesFromAnswer); }
 void WriteOnOffSetting(TIniFile& ini, const TOnOffTimes& times) {
     ini.WriteString(kSection, "ScheduleOnOff", BytesToHex(OnOffTimesToBytes(times)));
 }
-TRebootTimes ReadRebootSetting(const TIniFile& ini) {
-    return RebootTimesFromBytes(HexSetting(ini, "ScheduleReboot", "00000000"));
-}
+TRebootTimes ReadRebootSetting(const TIniFile& ini) { return SettingCopy(ini, "ScheduleReboot", &RebootTimesFromAnswer); }
 void WriteRebootSetting(TIniFile& ini, const TRebootTimes& times) {
     ini.WriteString(kSection, "ScheduleReboot", BytesToHex(RebootTimesToBytes(times)));
 }

@@ -16,13 +16,15 @@ class TIniFile;
 using TOnOffTimes = std::array<TOnOffTime, 4>;
 using TRebootTimes = std::array<TRebootTime, 4>;
 
-// uint32 count, then count entries of 7 (on/off) or 4 (reboot) bytes. A
-// count above 4 fills the four entries and skips the rest; a block that
-// ends early fills as many entries as it holds.
-TOnOffTimes OnOffTimesFromBytes(const std::vector<uint8_t>& bytes);
+// uint32 count, then count entries of 7 (on/off) or 4 (reboot) bytes.
 std::vector<uint8_t> OnOffTimesToBytes(const TOnOffTimes& times);
-TRebootTimes RebootTimesFromBytes(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> RebootTimesToBytes(const TRebootTimes& times);
+// The sign's answers as the dialogs show them: a count of at most four and
+// exactly that many entries, every time a time of day. Anything else
+// throws EConvertError naming what is wrong (a sign holding more entries
+// than the dialog's four rows included), so that no other times are shown.
+TOnOffTimes OnOffTimesFromAnswer(const std::vector<uint8_t>& bytes);
+TRebootTimes RebootTimesFromAnswer(const std::vector<uint8_t>& bytes);
 
 // The limiter as the dialog holds it (the 40-byte block of the settings).
 struct TLimiterSettings {
@@ -37,12 +39,18 @@ struct TLimiterSettings {
 };
 constexpr size_t kLimiterBlockSize = 40;
 constexpr size_t kLimiterAnswerSize = 25;
+// The dialog's ranges: brightness levels in percent, the light-sensor threshold.
+constexpr int32_t kLimiterLevelMin = 1;
+constexpr int32_t kLimiterLevelMax = 100;
+constexpr int32_t kLimiterThresholdMin = 1;
+constexpr int32_t kLimiterThresholdMax = 10000;
 
 std::vector<uint8_t> LimiterToBytes(const TLimiterSettings& limiter);
 // False (and the defaults) unless there are exactly 40 bytes.
 [[nodiscard]] bool LimiterFromBytes(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
-// The sign's 25-byte answer; false for any other size. A night start or
-// end that is no time of day throws EConvertError.
+// The sign's 25-byte answer; false for any other size. An enabled byte
+// other than 0 or 1, a level or threshold outside the dialog's ranges, or a
+// night start or end that is no time of day throws EConvertError.
 [[nodiscard]] bool LimiterFromAnswer(const std::vector<uint8_t>& bytes, TLimiterSettings& limiter);
 // The operands of command 241.
 TBrightnessLimiter LimiterCommand(const TLimiterSettings& limiter);
@@ -55,7 +63,8 @@ double AdjustNightEnd(double time);
 int32_t LimitNightMaximum(int32_t night, int32_t day);
 
 // The settings copies in [SIGN]: ScheduleOnOff, ScheduleReboot,
-// BrightnessLimiter. Reading takes the defaults for missing or broken text.
+// BrightnessLimiter. Reading takes the defaults for missing or broken text
+// (on/off and reboot copies read as the sign's answers do).
 TOnOffTimes ReadOnOffSetting(const TIniFile& ini);
 void WriteOnOffSetting(TIniFile& ini, const TOnOffTimes& times);
 TRebootTimes ReadRebootSetting(const TIniFile& ini);

@@ -84,15 +84,35 @@ int ParseTemperatureOffset(const std::string& text, int& offset) {
             ReportMessage(" Celsius degree should be -5 to +5", "ERROR", TReportIcon::Information);
             return 0;
         }
-        offset = (tenths * 9 / 5) / 10;
-    } else {
-        if (tenths < -100 || tenths > 100) {
-            ReportMessage(" Fahrenheit degree should be -10 to +10", "ERROR", TReportIcon::Information);
-            return 0;
-        }
-        offset = tenths / 10;
+    } else if (tenths < -100 || tenths > 100) {
+        ReportMessage(" Fahrenheit degree should be -10 to +10", "ERROR", TReportIcon::Information);
+        return 0;
     }
+    offset = TemperatureOffsetSent(text);
     return 131;
+}
+
+namespace {
+// The offset asked for in hundredths of a degree Fahrenheit: exact for
+// every tenth of a degree of either scale.
+int64_t HundredthsFahrenheit(const std::string& text, size_t pos) {
+    const int64_t tenths = ParseTenths(text.substr(0, pos));
+    return text[pos] == 'C' ? tenths * 18 : tenths * 10;
+}
+}  // namespace
+
+int TemperatureOffsetSent(const std::string& text) {
+    const size_t pos = text.find_first_of("CF");
+    if (pos == std::string::npos) return 0;
+    // The sign keeps whole degrees Fahrenheit: the nearest one, halves away
+    // from zero.
+    const int64_t h = HundredthsFahrenheit(text, pos);
+    return static_cast<int>(h >= 0 ? (h + 50) / 100 : -((-h + 50) / 100));
+}
+
+bool TemperatureOffsetExact(const std::string& text) {
+    const size_t pos = text.find_first_of("CF");
+    return pos != std::string::npos && HundredthsFahrenheit(text, pos) % 100 == 0;
 }
 
 int32_t TrimmedStrToInt(const std::string& text) {

@@ -22,10 +22,16 @@ uint32_t StreamCrc32(TStream& stream, int64_t count);
 uint32_t FileCrc32(std::FILE* file, int64_t count);
 
 // Reads a temperature correction such as "-2.5C" or "+10F". Returns 131
-// with offset in whole degrees Fahrenheit; 0 after reporting an
+// with offset in whole degrees Fahrenheit, the nearest to the value asked
+// for (TemperatureOffsetSent); 0 after reporting an
 // out-of-range value (-5 to +5 Celsius, -10 to +10 Fahrenheit); -1 when the
 // text holds neither 'C' nor 'F'.
 [[nodiscard]] int ParseTemperatureOffset(const std::string& text, int& offset);
+// The whole degrees Fahrenheit the sign keeps for an offset text: the
+// nearest, halves away from zero ("+0.5C" is 0.9F, sent as +1F).
+int TemperatureOffsetSent(const std::string& text);
+// Whether that is exactly the value the text asks for.
+bool TemperatureOffsetExact(const std::string& text);
 // The value in tenths of the number in the text (blanks skipped, optional
 // sign, one decimal after a point or a comma, whatever the locale); an
 // empty text is 0.

@@ -38,9 +38,9 @@ TBrightnessLimiterForm::TBrightnessLimiterForm(QWidget* parent) : QDialog(parent
     setWindowTitle(tr("Set Brightness Limiter"));
     CheckEnabled = new QCheckBox(tr("Enabled"), this);
     CheckEnabled->setObjectName("CheckEnabled");
-    DayMaxEdit = Spin(this, "DayMaxEdit", 1, 100);
-    NightMaxEdit = Spin(this, "NightMaxEdit", 1, 100);
-    ThresholdEdit = Spin(this, "ThresholdEdit", 1, 10000);
+    DayMaxEdit = Spin(this, "DayMaxEdit", kLimiterLevelMin, kLimiterLevelMax);
+    NightMaxEdit = Spin(this, "NightMaxEdit", kLimiterLevelMin, kLimiterLevelMax);
+    ThresholdEdit = Spin(this, "ThresholdEdit", kLimiterThresholdMin, kLimiterThresholdMax);
     NightStartPicker = new QTimeEdit(this);
     NightStartPicker->setObjectName("NightStartPicker");
     NightEndPicker = new QTimeEdit(this);
@@ -175,8 +175,8 @@ void TBrightnessLimiterForm::BtnRetriveClick() {
             // An answer of another size is no reading either.
             read = LimiterFromAnswer(answer, l);
             if (read) readBack_->SetLimiter(l);
-        } catch (const Exception&) {
-            ReportMessage(tr("Retrive data error...").toStdString(), "ERROR", TReportIcon::Error);
+        } catch (const Exception& e) {
+            ReportRetrieveError(tr("Retrive data error..."), e);
             read = false;
         }
     }

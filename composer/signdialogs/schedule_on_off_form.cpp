@@ -50,7 +50,7 @@ TCommandFile TScheduleOnOffForm::Command(const std::array<TRow, 4>& rows) const 
 bool TScheduleOnOffForm::ReadFromSign(std::array<TRow, 4>& rows) {
     std::vector<uint8_t> answer;
     if (ReadFromSignWaiting(*this, FirstSignReader(OnOffReader()), answer) != 0) return false;
-    rows = ToRows(OnOffTimesFromBytes(answer));
+    rows = ToRows(OnOffTimesFromAnswer(answer));
     return true;
 }
 TTimeRowsForm* TScheduleOnOffForm::MakeReadBack() const { return new TScheduleOnOffForm(nullptr); }

@@ -45,7 +45,7 @@ TCommandFile TScheduleRebootForm::Command(const std::array<TRow, 4>& rows) const
 bool TScheduleRebootForm::ReadFromSign(std::array<TRow, 4>& rows) {
     std::vector<uint8_t> answer;
     if (ReadFromSignWaiting(*this, FirstSignReader(RebootReader()), answer) != 0) return false;
-    rows = ToRows(RebootTimesFromBytes(answer));
+    rows = ToRows(RebootTimesFromAnswer(answer));
     return true;
 }
 TTimeRowsForm* TScheduleRebootForm::MakeReadBack() const { return new TScheduleRebootForm(nullptr); }

@@ -152,6 +152,10 @@ QString CaptionWithId(const QString& caption, int32_t id) {
 
 QString ReadingCaption(const QString& caption) { return CaptionWithId(caption, g_readId); }
 
+void ReportRetrieveError(const QString& heading, const std::exception& error) {
+    ReportMessage(heading.toStdString() + "\n" + error.what(), "ERROR", TReportIcon::Error);
+}
+
 QString FirstSignCaption(const QString& caption) {
     int32_t id = -1;
     try {

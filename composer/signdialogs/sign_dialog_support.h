@@ -6,6 +6,7 @@
 // then the sends go straight to the transfer library and the readings fail.
 #include <QDialog>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +70,9 @@ bool SendToFirstSignWithCommand(const std::string& path, const std::string& comm
 // The caption of a window that shows a reading: with several IDs in the
 // sign-ID list, it names the ID that was read.
 QString ReadingCaption(const QString& caption);
+// A sign's answer that cannot be shown as it stands: a box with the
+// dialog's heading ("Retrive data error...") and what is wrong with it.
+void ReportRetrieveError(const QString& heading, const std::exception& error);
 // The caption of a dialog that talks to the first sign of the list (its
 // readings and its sends): with several IDs in the list, it names that ID.
 QString FirstSignCaption(const QString& caption);

@@ -18,10 +18,10 @@ TTemperatureEditForm::TTemperatureEditForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Adjust Temperature"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
-    // Digits, '+', '-', '.', 'C' and 'F'; letters become capitals.
+    // Digits, '+', '-', '.' or ',', 'C' and 'F'; letters become capitals.
     // A sign, up to three digits, one decimal and the scale.
     Edit1->setValidator(
-        new QRegularExpressionValidator(QRegularExpression("[+\\-]?[0-9]{0,3}(\\.[0-9]?)?[CFcf]?"), this));
+        new QRegularExpressionValidator(QRegularExpression("[+\\-]?[0-9]{0,3}([.,][0-9]?)?[CFcf]?"), this));
     winkit::Connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (t != t.toUpper()) Edit1->setText(t.toUpper());
     });
@@ -54,12 +54,17 @@ int TTemperatureEditForm::Execute() {
 
 void TTemperatureEditForm::OkButtonClick() {
     // The dialog stays open until the text is an offset the sign takes.
-    static const QRegularExpression whole("^[+\\-]?([0-9]+(\\.[0-9])?|\\.[0-9])[CF]$");
+    static const QRegularExpression whole("^[+\\-]?([0-9]+([.,][0-9])?|[.,][0-9])[CF]$");
     const std::string text = Edit1->text().toStdString();
     int offset = 0;
     if (!whole.match(Edit1->text()).hasMatch()) {
         ReportMessage(text + LoadResStd(sTempFormatError), LoadResStd(sError), TReportIcon::Error);
     } else if (ParseTemperatureOffset(text, offset) >= 1) {
+        // The sign keeps whole degrees Fahrenheit: the operator sees what
+        // goes when that is not the value typed.
+        if (!TemperatureOffsetExact(text))
+            ReportMessage(tr("%1 is sent as %2F").arg(Edit1->text().trimmed(), QString::asprintf("%+d", offset)).toStdString(),
+                          windowTitle().toStdString(), TReportIcon::Information);
         accept();
         return;
     }

@@ -59,7 +59,7 @@ void TTimeRowsForm::SetRows(const std::array<TRow, 4>& rows) {
         checks_[r]->setChecked(rows[r].enabled);
         for (size_t c = 0; c < pickers_[r].size() && c < rows[r].times.size(); ++c) {
             const auto& t = rows[r].times[c];
-            pickers_[r][c]->setTime(QTime(t[0] % 24, t[1] % 60, t[2] % 60));
+            pickers_[r][c]->setTime(QTime(t[0], t[1], t[2]));
         }
     }
 }
@@ -114,7 +114,14 @@ void TTimeRowsForm::BtnRetriveClick() {
         readBack_->setParent(this, Qt::Tool);
     }
     std::array<TRow, 4> rows;
-    const bool read = ReadFromSign(rows);
+    bool read = false;
+    try {
+        read = ReadFromSign(rows);
+    } catch (const EConvertError& e) {
+        // An answer that does not read whole is no reading: the box tells
+        // what is wrong, and no other times are shown as the sign's.
+        ReportRetrieveError(tr("Retrive data error..."), e);
+    }
     readBack_->setWindowTitle(ReadingCaption(ReadBackCaption()));
     if (read) {
         readBack_->SetRows(rows);

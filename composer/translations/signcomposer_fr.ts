@@ -1769,6 +1769,10 @@ Seul un message de la taille et des couleurs de ce panneau peut être fusionné.
     <context>
         <name>TTemperatureEditForm</name>
         <message>
+            <source>%1 is sent as %2F</source>
+            <translation>%1 est envoyé comme %2F</translation>
+        </message>
+        <message>
             <source>Adjust Temperature</source>
             <translation>Corriger la température</translation>
         </message>
@@ -1793,6 +1797,10 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
     </context>
     <context>
         <name>TTimeRowsForm</name>
+        <message>
+            <source>Retrive data error...</source>
+            <translation>Erreur de lecture des données...</translation>
+        </message>
         <message>
             <source>Enabled</source>
             <translation>Activé</translation>

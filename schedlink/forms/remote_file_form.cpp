@@ -176,6 +176,13 @@ std::vector<std::string> TRemoteFileForm::SelectedLocalPaths() const {
 
 bool TRemoteFileForm::CheckCode() {
     const std::string ini = TransferIniPath();
+    // A damaged setting lets no code in: asking for one would only fail.
+    const std::string fault = ServiceCodeSettingFault(ini);
+    if (!fault.empty()) {
+        if (context_) ShowDialogMessage(*context_, fault, "ERROR");
+        raise();
+        return false;
+    }
     if (!ServiceCodeMatches(remembered_, ini)) {
         PasswordForm->Text = remembered_;
         if (!PasswordForm->AskPassword()) return false;

@@ -63,16 +63,82 @@ TEST_F(SettingsTest, OnOffAndRebootCopiesAreHexOfCountAndEntries) {
 }
 
 TEST(SignAnswersTest, CountsAboveFourAndShortBlocks) {
-    // Six entries announced, five there: the first four are taken.
+    // Six entries announced, five there: refused, not the first four.
     std::vector<uint8_t> six = Golden().u32(6).get();
     for (uint8_t i = 1; i <= 5; ++i) six.insert(six.end(), {1, i, 0, 0});
-    const TRebootTimes r = RebootTimesFromBytes(six);
-    EXPECT_EQ(r[3].Hour, 4);
+    EXPECT_THROW(static_cast<void>(RebootTimesFromAnswer(six)), EConvertError);
+    six.insert(six.end(), {1, 6, 0, 0});
+    EXPECT_THROW(static_cast<void>(RebootTimesFromAnswer(six)), EConvertError);
     // Two announced, one there.
-    const TOnOffTimes o = OnOffTimesFromBytes(Golden().u32(2).u8(1).u8(6).u8(0).u8(0).u8(20).u8(0).u8(0).get());
+    EXPECT_THROW(static_cast<void>(OnOffTimesFromAnswer(Golden().u32(2).u8(1).u8(6).u8(0).u8(0).u8(20).u8(0).u8(0).get())),
+                 EConvertError);
+    EXPECT_THROW(static_cast<void>(OnOffTimesFromAnswer({1, 0})), EConvertError);
+}
+
+// The answers as the dialogs read them: whole, at most the dialog's four
+// rows, every time a time of day; anything else is refused and named.
+TEST(SignAnswersTest, OnOffAndRebootAnswersReadWholeOrNotAtAll) {
+    const std::vector<uint8_t> onOff = Golden().u32(2).u8(1).u8(6).u8(0).u8(0).u8(20).u8(0).u8(0)
+                                           .u8(0).u8(23).u8(59).u8(59).u8(0).u8(0).u8(0).get();
+    const TOnOffTimes o = OnOffTimesFromAnswer(onOff);
     EXPECT_EQ(o[0].OffHour, 20);
-    EXPECT_EQ(o[1].Enabled, 0);
-    EXPECT_EQ(OnOffTimesFromBytes({1, 0})[0].Enabled, 0);
+    EXPECT_EQ(o[1].OnSecond, 59);
+    EXPECT_EQ(o[2].Enabled + o[3].Enabled, 0);
+    const std::vector<uint8_t> reboot = Golden().u32(1).u8(1).u8(3).u8(15).u8(0).get();
+    EXPECT_EQ(RebootTimesFromAnswer(reboot)[0].Minute, 15);
+    EXPECT_EQ(RebootTimesFromAnswer(Golden().u32(0).get())[0].Enabled, 0);
+
+    const auto entries = [](uint32_t count, std::vector<uint8_t> entry, size_t n) {
+        std::vector<uint8_t> out = Golden().u32(count).get();
+        for (size_t i = 0; i < n; ++i) out.insert(out.end(), entry.begin(), entry.end());
+        return out;
+    };
+    const std::vector<uint8_t> goodOnOff{1, 6, 0, 0, 20, 0, 0}, goodReboot{1, 3, 0, 0};
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool onOffRecord;
+        const char* named;
+    };
+    std::vector<Case> cases = {
+        {{1, 0}, true, "not even a count"},
+        {entries(6, goodOnOff, 6), true, "the sign holds 6 on/off times"},
+        {entries(6, goodReboot, 6), false, "the sign holds 6 reboot times"},
+        {entries(2, goodOnOff, 1), true, "announces 2"},
+        {entries(1, goodReboot, 2), false, "announces 1"},
+        {entries(0xFFFFFFFFu, goodReboot, 1), false, "announces 4294967295"},
+    };
+    // Every time field at its first value out of range, in the last row.
+    for (size_t field = 1; field < goodOnOff.size(); ++field) {
+        std::vector<uint8_t> bytes = entries(4, goodOnOff, 4);
+        bytes[4 + 3 * 7 + field] = field % 3 == 1 ? 24 : 60;
+        cases.push_back({bytes, true, field < 4 ? "on/off time 4, ON" : "on/off time 4, OFF"});
+    }
+    for (size_t field = 1; field < goodReboot.size(); ++field) {
+        std::vector<uint8_t> bytes = entries(4, goodReboot, 4);
+        bytes[4 + 3 * 4 + field] = field == 1 ? 24 : 60;
+        cases.push_back({bytes, false, "reboot time 4"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        try {
+            if (c.onOffRecord)
+                static_cast<void>(OnOffTimesFromAnswer(c.bytes));
+            else
+                static_cast<void>(RebootTimesFromAnswer(c.bytes));
+            ADD_FAILURE() << "read";
+        } catch (const EConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A settings copy that does not read whole gives the defaults, never other
+// times than were sent.
+TEST_F(SettingsTest, DamagedOnOffAndRebootCopiesGiveTheDefaults) {
+    ini_.WriteString("SIGN", "ScheduleOnOff", BytesToHex(Golden().u32(1).u8(1).u8(30).u8(0).u8(0).u8(8).u8(75).u8(0).get()));
+    ini_.WriteString("SIGN", "ScheduleReboot", "0100000001190000");
+    EXPECT_EQ(ReadOnOffSetting(ini_)[0].OnHour, 0);
+    EXPECT_EQ(ReadRebootSetting(ini_)[0].Hour, 0);
 }
 
 TEST_F(SettingsTest, LimiterBlockGoldenBytesAndAnswer) {
@@ -105,6 +171,35 @@ TEST_F(SettingsTest, LimiterBlockGoldenBytesAndAnswer) {
             std::copy(bad.begin(), bad.end(), wrong.begin() + static_cast<long>(at));
             EXPECT_THROW(static_cast<void>(LimiterFromAnswer(wrong, read)), EConvertError) << at << " " << int(bad[0]);
         }
+    // Every field outside what the dialog can show: refused and named, not clamped.
+    const struct {
+        size_t at;
+        std::vector<uint8_t> value;
+        const char* named;
+    } fields[] = {
+        {0, {2}, "enabled"},
+        {1, Golden().u32(0).get(), "day time maximum"},
+        {1, Golden().u32(101).get(), "day time maximum"},
+        {1, Golden().u32(0xFFFFFFFFu).get(), "day time maximum"},
+        {5, Golden().u32(0).get(), "night time maximum"},
+        {5, Golden().u32(150).get(), "night time maximum"},
+        {21, Golden().u32(0).get(), "sensor threshold"},
+        {21, Golden().u32(10001).get(), "sensor threshold"},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.named);
+        std::vector<uint8_t> wrong = answer;
+        std::copy(f.value.begin(), f.value.end(), wrong.begin() + static_cast<long>(f.at));
+        try {
+            static_cast<void>(LimiterFromAnswer(wrong, read));
+            ADD_FAILURE() << "read";
+        } catch (const EConvertError& e) {
+            EXPECT_NE(std::string(e.what()).find(f.named), std::string::npos) << e.what();
+        }
+    }
+    const auto edges = Golden().u8(0).u32(1).u32(100).u16(0).u16(0).u16(0).u16(23).u16(59).u16(59).u32(10000).get();
+    ASSERT_TRUE(LimiterFromAnswer(edges, read));
+    EXPECT_EQ(read.sensorThreshold, 10000);
     std::vector<uint8_t> latest = answer;
     const auto last = time(23, 59, 59);
     std::copy(last.begin(), last.end(), latest.begin() + 15);

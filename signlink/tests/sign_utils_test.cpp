@@ -107,17 +107,24 @@ TEST(TemperatureTest, Offsets) {
         const char* text;
         int result;
         int offset;
+        bool exact;
     } cases[] = {
-        {"-2.5C", 131, -4}, {"+10F", 131, 10}, {"5C", 131, 9},   {"-10F", 131, -10},
-        {"0.9F", 131, 0},   {"C", 131, 0},     {" - 1.5 C", 131, -2}, {"2.xC", 131, 3},
+        // The sign keeps whole degrees Fahrenheit: the nearest one goes,
+        // halves away from zero, and the dialog tells when it is not exact.
+        {"+0.5C", 131, 1, false}, {"+1.5C", 131, 3, false},  {"-0.5C", 131, -1, false}, {"-2.5C", 131, -5, false},
+        {"+10F", 131, 10, true},  {"5C", 131, 9, true},      {"-5C", 131, -9, true},    {"-10F", 131, -10, true},
+        {"0.9F", 131, 1, false},  {"0.4F", 131, 0, false},   {"-0.5F", 131, -1, false}, {"C", 131, 0, true},
+        {" - 1.5 C", 131, -3, false}, {"2.xC", 131, 4, false}, {"+0C", 131, 0, true},
         // A French desktop writes the decimals after a comma.
-        {"2,5C", 131, 4},   {"-2,5C", 131, -4}, {"9,9F", 131, 9},
+        {"2,5C", 131, 5, false},  {"-2,5C", 131, -5, false}, {"9,9F", 131, 10, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int offset = 999;
         EXPECT_EQ(ParseTemperatureOffset(c.text, offset), c.result);
         EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(TemperatureOffsetSent(c.text), c.offset);
+        EXPECT_EQ(TemperatureOffsetExact(c.text), c.exact);
     }
 }
 

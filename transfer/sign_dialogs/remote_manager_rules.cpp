@@ -2,6 +2,7 @@
 
 #include <nettle/sha2.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -58,14 +59,36 @@ std::string ServiceCodeDigest(const std::string& code) {
     return BytesToHex(digest, sizeof digest);
 }
 
+namespace {
+const char kCodeSection[] = "Setup";
+const char kCodeKey[] = "RemoteFileCode";
+
+bool IsDigest(const std::string& text) {
+    if (text.size() != 2 * SHA256_DIGEST_SIZE) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+}  // namespace
+
 std::string StoredServiceCodeDigest(const std::string& iniPath) {
     TIniFile ini(iniPath);
-    std::string stored = ini.ReadString("Setup", "RemoteFileCode", "");
-    return stored.empty() ? ServiceCodeDigest(kDefaultServiceCode) : UpperCase(stored);
+    // Only a missing key means the built-in code; a key that is there but
+    // holds no digest guards nothing and lets no code in.
+    if (!ini.ValueExists(kCodeSection, kCodeKey)) return ServiceCodeDigest(kDefaultServiceCode);
+    const std::string stored = Trim(ini.ReadString(kCodeSection, kCodeKey, ""));
+    return IsDigest(stored) ? UpperCase(stored) : std::string();
+}
+
+std::string ServiceCodeSettingFault(const std::string& iniPath) {
+    if (!StoredServiceCodeDigest(iniPath).empty()) return "";
+    return "The service code setting [" + std::string(kCodeSection) + "] " + kCodeKey + " in " + iniPath +
+           " is damaged (it holds no SHA-256 digest): no code is accepted until it is mended or removed.";
 }
 
 bool ServiceCodeMatches(const std::string& typed, const std::string& iniPath) {
-    return ServiceCodeDigest(typed) == StoredServiceCodeDigest(iniPath);
+    const std::string stored = StoredServiceCodeDigest(iniPath);
+    return !stored.empty() && ServiceCodeDigest(typed) == stored;
 }
 
 namespace {

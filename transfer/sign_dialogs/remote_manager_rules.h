@@ -36,10 +36,14 @@ std::string RemoteLocalFileMask(const std::string& messageExt);
 
 // The service code that unlocks sending and deleting: kept as the hex
 // SHA-256 digest of the code in [Setup] RemoteFileCode of the settings
-// file; the digest of "7206418855" when the key is missing.
+// file; the digest of "7206418855" when the key is missing. A key that is
+// there but empty or holds no digest is a damaged setting: the stored
+// digest is "", no code matches, and ServiceCodeSettingFault names the file
+// and key ("" while the setting is sound).
 extern const char* const kDefaultServiceCode;
 std::string ServiceCodeDigest(const std::string& code);
 std::string StoredServiceCodeDigest(const std::string& iniPath);
+std::string ServiceCodeSettingFault(const std::string& iniPath);
 [[nodiscard]] bool ServiceCodeMatches(const std::string& typed, const std::string& iniPath);
 
 // The schedule manager joins a continuous entry that the scheduler split

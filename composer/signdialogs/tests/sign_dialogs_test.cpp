@@ -439,13 +439,137 @@ TEST_F(SignDialogsTest, ALimiterAnswerWhoseTimeIsNoTimeOfDayIsARetrieveError) {
     TBrightnessLimiterForm form;
     WhenShown([&] {
         QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
-        EXPECT_EQ(messages_, std::vector<std::string>{"ERROR|Retrive data error..."});
+        EXPECT_EQ(messages_,
+                  std::vector<std::string>{"ERROR|Retrive data error...\nnight start: 30:00:00 is not a time of day"});
         // Counted as a failed reading: nothing is shown.
         EXPECT_TRUE(form.ReadBackWindow() == nullptr || !form.ReadBackWindow()->isVisible());
         EXPECT_TRUE(form.BtnRetrive->isEnabled());
         form.reject();
     });
     form.Execute();
+}
+
+namespace {
+// One reading of a dialog's "Retrive From Sign" with the sign answering the
+// bytes: whether the read-back window shows and what the status is told.
+template <typename Form>
+void RetrieveWith(TSignReader& reader, const std::vector<uint8_t>& bytes, bool& shown, bool& told) {
+    reader = [bytes](std::vector<uint8_t>& answer) {
+        answer = bytes;
+        return 0;
+    };
+    Form form;
+    told = true;
+    form.onReading = [&told](bool read) { told = read; };
+    form.show();
+    QTest::mouseClick(form.BtnRetrive, Qt::LeftButton);
+    shown = form.ReadBackWindow() && form.ReadBackWindow()->isVisible();
+    form.reject();
+}
+}  // namespace
+
+// Every read-back dialog with every field of the sign's answer out of what
+// the dialog can show (and a sign holding more rows than the dialog's
+// four): no times or levels are shown as the sign's, the box names what is
+// wrong and the status says "not read".
+TEST_F(SignDialogsTest, ReadBacksRefuseAnswersTheyCannotShowAndSaySo) {
+    const auto rows = [](uint32_t count, const std::vector<uint8_t>& entry, size_t n) {
+        std::vector<uint8_t> out = Golden().u32(count).get();
+        for (size_t i = 0; i < n; ++i) out.insert(out.end(), entry.begin(), entry.end());
+        return out;
+    };
+    const std::vector<uint8_t> onOff = rows(1, {1, 6, 0, 0, 8, 15, 0}, 1), reboot = rows(1, {1, 1, 0, 0}, 1);
+    const std::vector<uint8_t> limiter =
+        Golden().u8(1).u32(90).u32(40).u16(22).u16(0).u16(0).u16(6).u16(0).u16(0).u32(150).get();
+    enum TDialog { kOnOff, kReboot, kLimiter };
+    struct Case {
+        TDialog dialog;
+        std::vector<uint8_t> answer;
+        const char* named;
+    };
+    std::vector<Case> cases = {
+        {kOnOff, rows(6, {1, 6, 0, 0, 8, 15, 0}, 6), "6 on/off times"},
+        {kReboot, rows(6, {1, 1, 0, 0}, 6), "6 reboot times"},
+    };
+    const auto with = [](std::vector<uint8_t> bytes, size_t at, std::vector<uint8_t> value) {
+        std::copy(value.begin(), value.end(), bytes.begin() + static_cast<long>(at));
+        return bytes;
+    };
+    // On 30:00:00, off 08:75:00 and every other field one past its range.
+    cases.push_back({kOnOff, with(onOff, 5, {30}), "on/off time 1, ON: 30:00:00"});
+    cases.push_back({kOnOff, with(onOff, 9, {75}), "on/off time 1, OFF: 08:75:00"});
+    for (size_t field = 1; field <= 6; ++field)
+        cases.push_back({kOnOff, with(onOff, 4 + field, {uint8_t(field % 3 == 1 ? 24 : 60)}), "on/off time 1"});
+    cases.push_back({kReboot, with(reboot, 5, {25}), "reboot time 1: 25:00:00"});
+    cases.push_back({kReboot, with(reboot, 6, {99}), "reboot time 1: 01:99:00"});
+    for (size_t field = 1; field <= 3; ++field)
+        cases.push_back({kReboot, with(reboot, 4 + field, {uint8_t(field == 1 ? 24 : 60)}), "reboot time 1"});
+    for (size_t at : {9, 15})
+        for (size_t part = 0; part < 3; ++part)
+            cases.push_back({kLimiter, with(limiter, at + 2 * part, Golden().u16(part == 0 ? 24 : 60).get()),
+                             at == 9 ? "night start" : "night end"});
+    cases.push_back({kLimiter, with(limiter, 0, {2}), "enabled"});
+    cases.push_back({kLimiter, with(limiter, 1, Golden().u32(150).get()), "day time maximum: 150"});
+    cases.push_back({kLimiter, with(limiter, 1, Golden().u32(0).get()), "day time maximum: 0"});
+    cases.push_back({kLimiter, with(limiter, 5, Golden().u32(0).get()), "night time maximum: 0"});
+    cases.push_back({kLimiter, with(limiter, 5, Golden().u32(101).get()), "night time maximum: 101"});
+    cases.push_back({kLimiter, with(limiter, 21, Golden().u32(20000).get()), "sensor threshold: 20000"});
+    cases.push_back({kLimiter, with(limiter, 21, Golden().u32(0).get()), "sensor threshold: 0"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        messages_.clear();
+        bool shown = true, told = true;
+        if (c.dialog == kOnOff) RetrieveWith<TScheduleOnOffForm>(OnOffReader(), c.answer, shown, told);
+        if (c.dialog == kReboot) RetrieveWith<TScheduleRebootForm>(RebootReader(), c.answer, shown, told);
+        if (c.dialog == kLimiter) RetrieveWith<TBrightnessLimiterForm>(LimiterReader(), c.answer, shown, told);
+        EXPECT_FALSE(shown) << "shown as the sign's reading";
+        EXPECT_FALSE(told) << "told as read";
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].rfind("ERROR|Retrive data error...\n", 0), 0u) << messages_[0];
+        EXPECT_NE(messages_[0].find(c.named), std::string::npos) << messages_[0];
+    }
+    // The good answers themselves are shown.
+    for (const Case& c : {Case{kOnOff, onOff, "on/off"}, Case{kReboot, reboot, "reboot"}, Case{kLimiter, limiter, "limiter"}}) {
+        SCOPED_TRACE(c.named);
+        messages_.clear();
+        bool shown = false, told = false;
+        if (c.dialog == kOnOff) RetrieveWith<TScheduleOnOffForm>(OnOffReader(), c.answer, shown, told);
+        if (c.dialog == kReboot) RetrieveWith<TScheduleRebootForm>(RebootReader(), c.answer, shown, told);
+        if (c.dialog == kLimiter) RetrieveWith<TBrightnessLimiterForm>(LimiterReader(), c.answer, shown, told);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(told);
+        EXPECT_TRUE(messages_.empty());
+    }
+}
+
+// The sign keeps whole degrees Fahrenheit: an offset that is not one is
+// sent as the nearest, and the dialog says so; with a point or a comma.
+TEST_F(SignDialogsTest, TemperatureDialogTellsTheWholeDegreesSent) {
+    const struct {
+        const char* typed;
+        const char* told;
+    } cases[] = {
+        {"+0.5C", "Adjust Temperature|+0.5C is sent as +1F"},
+        {"+1.5C", "Adjust Temperature|+1.5C is sent as +3F"},
+        {"-2,5C", "Adjust Temperature|-2,5C is sent as -5F"},
+        {"0.4F", "Adjust Temperature|0.4F is sent as +0F"},
+        {"+5C", nullptr},
+        {"-2F", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        TTemperatureEditForm form;
+        WhenShown([&] {
+            form.Edit1->clear();
+            QTest::keyClicks(form.Edit1, c.typed);
+            EXPECT_EQ(form.Edit1->text(), QString(c.typed).toUpper());
+            QTest::mouseClick(form.OkButton, Qt::LeftButton);
+            if (form.isVisible()) form.reject();
+        });
+        EXPECT_EQ(form.Execute(), QDialog::Accepted);
+        EXPECT_EQ(messages_, c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(SignDialogsTest, NetworkDialogRefusesBadAddresses) {

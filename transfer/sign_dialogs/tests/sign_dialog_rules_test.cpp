@@ -213,6 +213,39 @@ TEST(ServiceCode, DefaultIsKeptHashedAndCanBeChanged) {
     EXPECT_FALSE(ServiceCodeMatches("7206418855", ini));
 }
 
+// Only a missing key lets the built-in code in; a key that is there but
+// holds no digest (a half-done change) refuses every code and is named.
+TEST(ServiceCode, ASettingThereButHoldingNoDigestRefusesEveryCode) {
+    transfer_test::TTempFolder dir;
+    const std::string ini = dir / "signscheduler.ini";
+    const struct {
+        const char* lines;
+        bool damaged;
+    } cases[] = {
+        {"[Setup]\r\nRemoteFileKode=x\r\n", false},
+        {"[Other]\r\nRemoteFileCode=\r\n", false},
+        {"[Setup]\r\nRemoteFileCode=\r\n", true},
+        {"[Setup]\r\nRemoteFileCode=   \r\n", true},
+        {"[Setup]\r\nRemoteFileCode=1234\r\n", true},
+        {"[Setup]\r\nRemoteFileCode=03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846fz\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        FILE* f = std::fopen(ini.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.lines, f);
+        std::fclose(f);
+        EXPECT_EQ(ServiceCodeMatches(kDefaultServiceCode, ini), !c.damaged);
+        EXPECT_FALSE(ServiceCodeMatches("", ini));
+        const std::string fault = ServiceCodeSettingFault(ini);
+        EXPECT_EQ(fault.empty(), !c.damaged);
+        if (c.damaged) {
+            EXPECT_NE(fault.find(ini), std::string::npos) << fault;
+            EXPECT_NE(fault.find("[Setup] RemoteFileCode"), std::string::npos) << fault;
+        }
+    }
+}
+
 Scheduledata Entry(const std::string& name, TDateTime day, const char* start, const char* end) {
     Scheduledata e(EncodeDate(2024, 1, 1));
     e.Name = name;

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja
-cmake --build build -j "$(nproc)"
+cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 bin=build/bin
 

@@ -157,8 +157,12 @@ bool TTransmiteSetupForm::BitBtn1Click() {
     ini.WriteInteger("Setup", "InternetPort", t.TcpPort());
     if (!WriteEncryptedRegValue("UserAccessKey", t.AccessKey, RegistryCipherKeyFromIni(ini_), t.RegistryFile)) {
         // The key stays in this run only: the window stays open to say so.
-        ReportMessage("The access key could not be stored; the next start does not know it.", "ERROR",
-                      TReportIcon::Error);
+        const std::string text = "The access key could not be stored in " + t.RegistryFile +
+                                 "; the next start does not know it.";
+        if (ShowMessage)
+            ShowMessage(text, SignDialogMessage("Error"));
+        else
+            ReportMessage(text, "ERROR", TReportIcon::Error);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -110,22 +111,36 @@ void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name) {
   }
 }
 
-AnsiString FindStoredFile(const AnsiString& folder, const AnsiString& name) {
-  const AnsiString bare = ExtractFileName(name);
-  if (bare.IsEmpty() || bare != name || bare == "." || bare == "..") return AnsiString();
-  // The sign's own spelling first: one access, no listing.
-  const AnsiString lower = bare.LowerCase();
-  if (access(Text(folder + lower), F_OK) == 0) return folder + lower;
+namespace {
+
+bool BareName(const AnsiString& name) {
+  return !name.IsEmpty() && ExtractFileName(name) == name && name != "." && name != "..";
+}
+
+}  // namespace
+
+std::vector<AnsiString> StoredSpellings(const AnsiString& folder, const AnsiString& name) {
+  std::vector<std::string> found;
+  if (!BareName(name)) return {};
   DIR* dir = opendir(folder.Length() > 0 ? Text(folder) : ".");
-  if (!dir) return AnsiString();
-  const AnsiString upper = bare.UpperCase();
-  std::string first;
-  while (dirent* entry = readdir(dir)) {
-    const std::string found = entry->d_name;
-    if (AnsiString(found.c_str()).UpperCase() == upper && (first.empty() || found < first)) first = found;
-  }
+  if (!dir) return {};
+  const AnsiString upper = name.UpperCase();
+  while (dirent* entry = readdir(dir))
+    if (AnsiString(entry->d_name).UpperCase() == upper) found.emplace_back(entry->d_name);
   closedir(dir);
-  return first.empty() ? AnsiString() : folder + first.c_str();
+  std::sort(found.begin(), found.end());
+  std::vector<AnsiString> out;
+  for (const std::string& f : found) out.push_back(folder + f.c_str());
+  return out;
+}
+
+AnsiString FindStoredFile(const AnsiString& folder, const AnsiString& name) {
+  if (!BareName(name)) return AnsiString();
+  // The sign's own spelling first: one access, no listing.
+  const AnsiString lower = name.LowerCase();
+  if (access(Text(folder + lower), F_OK) == 0) return folder + lower;
+  const std::vector<AnsiString> all = StoredSpellings(folder, name);
+  return all.empty() ? AnsiString() : all.front();
 }
 
 AnsiString StoredFilePath(const AnsiString& path) { return FindStoredFile(ExtractFilePath(path), ExtractFileName(path)); }

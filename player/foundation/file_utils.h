@@ -47,6 +47,10 @@ void DeleteOtherSpellings(const AnsiString& folder, const AnsiString& name);
 // there is none, or when `name` is no bare name (empty, ".", "..", or with
 // a folder part).
 AnsiString FindStoredFile(const AnsiString& folder, const AnsiString& name);
+// Every file of the folder (as for FindStoredFile) whose name is the bare
+// `name` in any spelling of its letters, paths in byte order of the names.
+// Empty when there is none or `name` is no bare name.
+std::vector<AnsiString> StoredSpellings(const AnsiString& folder, const AnsiString& name);
 // The same for a path: the folder part through the last '/', and the name.
 AnsiString StoredFilePath(const AnsiString& path);
 // Removes ".data" companions whose file is gone from one folder

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "player/foundation/ansi_string.h"
+#include "player/foundation/file_utils.h"
 #include "player/foundation/player_utils.h"
 
 namespace {
@@ -262,6 +263,10 @@ bool EIniFile::Save() {
   mode_t mode = kNewFileMode;
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+  // A password's stored form is for the owner's eyes only, whatever the
+  // file allowed before.
+  for (const Entry& e : entries_)
+    if ((e.Key == "FULLPASSWORD" || e.Key == "LIMITEDPASSWORD") && !e.Value.empty()) mode &= kNewFileMode;
   std::string temp = target + ".tmp";
   ::unlink(temp.c_str());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
@@ -304,4 +309,17 @@ int32_t EIniFile::ReadInteger(const std::string& section, const std::string& key
   std::string v = ReadValue(section, key);
   if (v.empty()) return defaultValue;
   return AnsiString(v.c_str()).ToInt();
+}
+
+const char kSettingsFileName[] = "signplayer.ini";
+
+std::string SettingsFilePath(const std::string& programFolder) {
+  const AnsiString folder(programFolder.c_str());
+  const std::vector<AnsiString> found = StoredSpellings(folder, kSettingsFileName);
+  if (found.size() > 1) {
+    LogPrintf("%s and %s are both the settings file: the player does not start\n", found[0].c_str(),
+              found[1].c_str());
+    return std::string();
+  }
+  return (found.empty() ? folder + kSettingsFileName : found.front()).c_str();
 }

@@ -4,7 +4,8 @@
 // CR LF line ends, every other line (comments, lines without '=') as it
 // was, all in the file's own order. The file holds the access password
 // hashes: it is created readable by its owner only, and a rewrite keeps
-// the permissions the file has.
+// the permissions the file has, but for a file holding a password, which
+// is rewritten readable and writable by its owner only.
 #pragma once
 
 #include <cstdint>
@@ -91,3 +92,13 @@ class EIniFile {
   bool readable_ = false;
   bool understood_ = false;
 };
+
+// The name of the sign's settings file in its program folder.
+extern const char kSettingsFileName[];
+// The one way every reader finds the sign's settings file in the program
+// folder (with a trailing '/'): signplayer.ini in whatever spelling it is
+// stored (the PC programs write it in any case), or the lower-case name
+// when there is none (EIniFile then makes it). Empty when the folder holds
+// two spellings: which one the operator keeps the sign's settings in is
+// unknown, and a guess could pass over its passwords; both are logged.
+std::string SettingsFilePath(const std::string& programFolder);

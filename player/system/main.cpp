@@ -1,12 +1,14 @@
 // signplayer: the sign's player program. A player in the working folder,
 // console on standard input; "--mirror <file>" names the display's mirror
 // file. Returns the exit code (5 for a bad command line, 6 when another
-// player runs in the folder).
+// player runs in the folder, 7 when the folder holds its settings file
+// under two spellings).
 #include <cstdio>
 #include <cstring>
 
 #include "player/foundation/file_utils.h"
 #include "player/hardware/hardware.h"
+#include "player/system/ini_file.h"
 #include "player/system/password_tool.h"
 #include "player/system/player_link.h"
 #include "player/system/player_process.h"
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
   // One player per sign folder: a second one would draw the same face and
   // run the same command files.
   if (LockPlayerFolder(GetCurrentDir().c_str()) < 0) return kExitFolderInUse;
+  // Settings that cannot be told apart keep the sign from starting, rather
+  // than open with the wrong ones.
+  if (SettingsFilePath(GetCurrentDir().c_str()).empty()) return kExitSettingsUnclear;
   options.ConsoleFd = 0;
   options.RunSystemCommands = Hardware::Instance().IsSign();
   options.MakeReceiver = MakePlayerLink;

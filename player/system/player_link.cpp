@@ -14,6 +14,7 @@
 #include "player/hardware/hardware.h"
 #include "player/system/content_hooks.h"
 #include "player/system/control_commands.h"
+#include "player/system/ini_file.h"
 #include "player/system/access_levels.h"
 #include "player/system/pending_installs.h"
 #include "player/system/player_process.h"
@@ -104,8 +105,7 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
   TransferReceiverConfig config;
   config.ProgramFolder = program;
   {
-    AccessPasswords passwords =
-        ReadAccessPasswords(std::string(program.c_str() ? program.c_str() : "") + "signplayer.ini");
+    AccessPasswords passwords = ReadAccessPasswords(SettingsFilePath(program.c_str() ? program.c_str() : ""));
     config.FullPasswordHash = passwords.FullHash;
     config.LimitedPasswordHash = passwords.LimitedHash;
   }

@@ -104,7 +104,7 @@ int EPlayerProcess::PlayerInit() {
   RouteInfo();
 
   // signplayer.ini is read and rewritten once, before the link starts.
-  Ini = ReadPlayerIni(program + "signplayer.ini");
+  Ini = ReadPlayerIni(SettingsFilePath(program));
 
   // The sign's own information: the LED driver's status (the panel's
   // display mode, the data port's rate, the hardware ID, the FPGA) in the

@@ -57,6 +57,9 @@ bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options);
 
 // The exit code of a player that finds another one running in its folder.
 constexpr int kExitFolderInUse = 6;
+// The exit code of a player that cannot tell which file holds its settings
+// (SettingsFilePath): it does not start.
+constexpr int kExitSettingsUnclear = 7;
 // The lock file that marks a sign folder as in use by a running player.
 extern const char kPlayerLockFile[];
 // Takes the exclusive lock of the folder (trailing '/' expected) for the

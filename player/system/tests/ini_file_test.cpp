@@ -75,8 +75,9 @@ TEST(EIniFileTest, SectionLinesAndEntriesWithoutSection) {
 }
 
 // The file holds the password hashes: a new one is its owner's alone, and
-// the rewrite at every start keeps the permissions the file has and every
-// line the player does not read as an entry.
+// the rewrite at every start keeps every line the player does not read as
+// an entry, and the permissions the file has, but for a file holding a
+// password, which is left to its owner alone.
 TEST(EIniFileTest, RewriteKeepsThePermissionsAndTheLinesItDoesNotOwn) {
   TestFolder folder;
   const std::string path = folder.File("signplayer.ini");
@@ -85,18 +86,27 @@ TEST(EIniFileTest, RewriteKeepsThePermissionsAndTheLinesItDoesNotOwn) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-  const std::string text =
-      "; the sign's link\r\n[Internet]\r\n# the port the PC uses\r\nPort=9000\r\n"
-      "[Access]\r\n; kept as it is\r\nFullPassword=$hash$\r\n";
-  for (mode_t mode : {0600, 0640}) {
-    folder.Write("signplayer.ini", text);
-    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  struct Case {
+    mode_t mode;
+    const char* password;
+    mode_t after;
+  };
+  const Case cases[] = {
+      {0600, "$hash$", 0600}, {0640, "$hash$", 0600}, {0644, "$hash$", 0600}, {0400, "$hash$", 0400},
+      {0600, "", 0600},       {0640, "", 0640},       {0644, "", 0644},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + c.password);
+    folder.Write("signplayer.ini", std::string("; the sign's link\r\n[Internet]\r\n# the port the PC uses\r\nPort=9000\r\n"
+                                               "[Access]\r\n; kept as it is\r\nFullPassword=") +
+                                       c.password + "\r\n");
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
     EXPECT_EQ(ReadPlayerIni(path).TcpPort, 9000);
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, mode);
-    EXPECT_EQ(folder.Read("signplayer.ini"),
-              "; the sign's link\r\n[INTERNET]\r\n# the port the PC uses\r\nPORT=9000\r\n"
-              "[ACCESS]\r\n; kept as it is\r\nFULLPASSWORD=$hash$\r\n");
+    EXPECT_EQ(st.st_mode & 0777, c.after);
+    EXPECT_EQ(folder.Read("signplayer.ini"), std::string("; the sign's link\r\n[INTERNET]\r\n# the port the PC uses\r\nPORT=9000\r\n"
+                                                         "[ACCESS]\r\n; kept as it is\r\nFULLPASSWORD=") +
+                                                 c.password + "\r\n");
   }
 }
 

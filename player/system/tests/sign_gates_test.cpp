@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 
 #include "player/content/password_hash.h"
 #include "player/system/access_levels.h"
+#include "player/system/player_process.h"
 #include "player/system/tests/access_walk.h"
 #include "player/system/tests/packet_helpers.h"
 #include "player/system/tests/signplayer_process.h"
@@ -339,6 +341,68 @@ TEST(SignSettingsGateTest, EverySettingsFileVariantFailsClosed) {
     EXPECT_EQ(signplayer_test::Contains(log(), "no client can log in"), c.rightKey == 0) << log();
     EXPECT_EQ(signplayer_test::Contains(sign.folder.Read("signplayer.ini"), hash),
               signplayer_test::Contains(c.text, hash));
+  }
+}
+
+// The settings file is found in whatever spelling the PC wrote it: its
+// password holds, its port is the one listened on, no empty second file
+// stands beside it, and its password hash is left for the owner's eyes
+// only. Two spellings at once are not guessed between: the player does
+// not start and names both.
+TEST(SignSettingsGateTest, TheSettingsFileHoldsInAnySpelling) {
+  const std::string hash = MakePasswordHash("right key");
+  const std::vector<std::vector<std::string>> cases = {
+      {"signplayer.ini"}, {"SIGNPLAYER.INI"}, {"SignPlayer.ini"}, {"SignPlayer.ini", "signplayer.ini"}};
+  struct Sign {
+    TestFolder folder;
+    uint16_t port = signplayer_test::FreePort();
+    std::unique_ptr<signplayer_test::SignplayerProcess> player;
+  };
+  const auto text = [&hash](const Sign& sign) {
+    return "[ACCESS]\r\nFULLPASSWORD=" + hash + "\r\n[INTERNET]\r\nPORT=" + std::to_string(sign.port) + "\r\n";
+  };
+  std::vector<std::unique_ptr<Sign>> signs;
+  for (const std::vector<std::string>& names : cases) {
+    auto sign = std::make_unique<Sign>();
+    for (const std::string& name : names) {
+      sign->folder.Write(name, text(*sign));
+      ASSERT_EQ(chmod(sign->folder.File(name).c_str(), 0644), 0);
+    }
+    sign->player = std::make_unique<signplayer_test::SignplayerProcess>(sign->folder.Path(), "player.log",
+                                                                        sign->folder.Path() + "/sysroot", false);
+    signs.push_back(std::move(sign));
+  }
+  for (size_t i = 0; i < signs.size(); ++i) {
+    const std::vector<std::string>& names = cases[i];
+    Sign& sign = *signs[i];
+    SCOPED_TRACE(names.back());
+    const auto log = [&sign] { return sign.folder.Read("player.log"); };
+    if (names.size() == 1) {
+      ASSERT_TRUE(signplayer_test::WaitUntilListening(sign.port)) << log();
+      Client client(sign.port);
+      ASSERT_TRUE(client.Connected());
+      EXPECT_EQ(client.WakeUp(""), 0) << log();
+    } else {
+      EXPECT_EQ(sign.player->WaitForExit(), kExitSettingsUnclear) << log();
+      for (const std::string& name : names) EXPECT_TRUE(signplayer_test::Contains(log(), "/" + name)) << log();
+    }
+    // Only the files written stand there; one the player started from is
+    // owner-only, the others are as they were.
+    std::vector<std::string> found;
+    DIR* dir = opendir(sign.folder.Path().c_str());
+    while (const dirent* e = dir ? readdir(dir) : nullptr)
+      if (strcasecmp(e->d_name, "signplayer.ini") == 0) found.emplace_back(e->d_name);
+    if (dir) closedir(dir);
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> written = names;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(found, written);
+    for (const std::string& name : names) {
+      struct stat st {};
+      ASSERT_EQ(stat(sign.folder.File(name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, names.size() == 1 ? 0600u : 0644u) << name;
+      EXPECT_EQ(sign.folder.Read(name), text(sign)) << name;
+    }
   }
 }
 

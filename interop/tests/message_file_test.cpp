@@ -258,4 +258,59 @@ TEST_F(MessageCrossTest, EveryKindOfFrameLoadsOnThePlayerAsOnThePc) {
   }
 }
 
+// A logo taken from a file of many pictures: the message's copy of the
+// file keeps the pixels of the picture it uses only. With the file gone
+// from the disk, the player shows that picture from the message's copy as
+// the PC does, and the PC reads the message whole.
+TEST_F(MessageCrossTest, ALogoOfAFileOfManyPicturesShowsFromTheMessagesCopy) {
+  const std::string many = folder_ + "/MANY.CX4";
+  {
+    TMemoryStream s;
+    WriteImageFile(s, kImagePlanes2Scrambled,
+                   {{"A", 3, 2, {0, 1, 2, 3, 2, 1}}, {"B", 2, 1, {3, 1}}, {"C", 4, 1, {1, 1, 2, 2}}});
+    std::ofstream(many, std::ios::binary)
+        .write(reinterpret_cast<const char*>(s.Bytes().data()), static_cast<std::streamsize>(s.Bytes().size()));
+  }
+  AddTextFrame("X");
+  const int32_t slot = MessageDocument().logos.UsePictureByName(many, "B");
+  ASSERT_GE(slot, 0);
+  TLinkSettings link;
+  for (const char* name : {"logo.S8B", "logo.Z8B"}) SaveMessageFile(folder_ + "/" + name, link);
+  std::filesystem::remove(many);
+
+  for (const char* name : {"logo.S8B", "logo.Z8B"}) {
+    SCOPED_TRACE(name);
+    auto seen = PlayerReads(name);
+    ASSERT_EQ(All(seen, "result"), std::vector<std::string>{"0"});
+    MessageDocument().Clear();
+    ASSERT_TRUE(LoadMessageFile(folder_ + "/" + name, link));
+    EXPECT_EQ(ProgramData().MessageFileErrors, "");
+    const TFileContainerItem* copy = MessageDocument().container.FindItem(many);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(ImageFileDamage(copy->data), "");
+    ELogoFile* file = MessageDocument().logos.File(slot);
+    ASSERT_NE(file, nullptr);
+    std::vector<std::string> pc;
+    for (int32_t e = 0; e < file->entryCount; ++e) {
+      if (file->entries[e].useCount <= 0) continue;
+      const TBitmap* b = MessageDocument().logos.GetPicture(slot, e);
+      ASSERT_NE(b, nullptr);
+      ASSERT_NE(b, &ELogoFile::ErrorPicture());
+      std::string line = std::to_string(slot) + " " + std::to_string(e) + " " + Hex(std::string(file->entries[e].name)) +
+                         " " + std::to_string(b->Width()) + " " + std::to_string(b->Height());
+      for (int32_t y = 0; y < b->Height(); ++y)
+        for (int32_t x = 0; x < b->Width(); ++x) {
+          const uint32_t c = b->ScanLine(y)[x];
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "%06X", (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
+          line += std::string(" ") + hex;
+        }
+      pc.push_back(line);
+    }
+    ASSERT_EQ(pc.size(), 1u);
+    EXPECT_EQ(pc[0].substr(0, 10), std::to_string(slot) + " 0 42 2 1");
+    EXPECT_EQ(All(seen, "logo"), pc);
+  }
+}
+
 }  // namespace

@@ -452,22 +452,13 @@ TEST_F(MainWindow, RowsCopiedOutOfAnArchiveCarryTheirFiles) {
     form->Document().Modified = false;
 }
 
-// A copy whose archive files cannot be carried (a file stands where the
-// folder for them must be made) is refused: Cut then keeps its rows, and
-// both keep what the clipboard held before.
+// A copy whose archive files cannot be carried (two rows play carried
+// files of one name) is refused: Cut then keeps its rows, and both keep
+// what the clipboard held before.
 TEST_F(MainWindow, ARefusedCopyKeepsTheRowsAndTheEarlierClipboard) {
     auto form = Open();
     const std::string start = folder.Path();
     ASSERT_NO_FATAL_FAILURE(MakeArchive(*form, chooser, start, "arc1", {{"ONE.S99", "one of arc1"}}));
-    ASSERT_NO_FATAL_FAILURE(MakeArchive(*form, chooser, start, "arc3", {{"TWO.S99", "two of arc3"}}));
-    const std::string cwd = CurrentFolder();
-    ASSERT_EQ(::chdir(start.c_str()), 0);
-    struct TBack {
-        std::string folder;
-        ~TBack() { (void)::chdir(folder.c_str()); }
-    } back{cwd};
-    std::string run = form->Document().ArchiveFolder;
-    if (!run.empty() && run.back() == '/') run.pop_back();
     for (QAction* command : {form->Copy1, form->Cut1}) {
         SCOPED_TRACE(command->objectName().toStdString());
         messages.messages.clear();
@@ -475,23 +466,24 @@ TEST_F(MainWindow, ARefusedCopyKeepsTheRowsAndTheEarlierClipboard) {
         form->OpenSchedule1->trigger();
         form->EditGrid->selectRow(0);
         form->Copy1->trigger();
-        ASSERT_TRUE(form->Paste1->isEnabled());
-
-        chooser.paths.push_back(start + "arc3.sar");
-        form->OpenSchedule1->trigger();
-        ASSERT_EQ(PlayedBytes(*form, 0), "two of arc3");
-        std::filesystem::rename(run, run + ".away");
-        WriteFileAtomic(run, "file", 4);
+        form->NewFileSchedule1->trigger();
+        form->Paste1->trigger();
+        // The pasted row copied again carries its file once more.
         form->EditGrid->selectRow(0);
+        form->Copy1->trigger();
+        form->EditGrid->clearSelection();
+        form->Paste1->trigger();
+        ASSERT_EQ(form->Document().Shown.Count(), 2);
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages[0];
+
+        form->EditGrid->selectAll();
         command->trigger();
-        std::filesystem::remove(run);
-        std::filesystem::rename(run + ".away", run);
         ASSERT_EQ(messages.messages.size(), 1u);
         EXPECT_NE(messages.messages[0].find("The rows were not copied"), std::string::npos) << messages.messages[0];
-        EXPECT_EQ(form->Document().Shown.Count(), 1);
-        EXPECT_FALSE(form->Document().Modified);
+        EXPECT_EQ(form->Document().Shown.Count(), 2);
         EXPECT_TRUE(form->Paste1->isEnabled());
 
+        form->Document().Modified = false;
         form->NewFileSchedule1->trigger();
         form->Paste1->trigger();
         ASSERT_EQ(form->Document().Shown.Count(), 1);

@@ -849,6 +849,9 @@ TEST_F(SendingTest, AMessageUsingOnePictureOfManyIsSentAndExported) {
     }
     form->EditTools().InsertLogo(picture, 1);
     ASSERT_EQ(MessageDocument().logos.File(0)->UsedPictureCount(), 1);
+    // The first picture file read looks for the shipped error logo, which
+    // the test's program folder lacks: that word is none of the send's.
+    fixture.messages.clear();
     Trigger("MenuItemGotoSign");
     ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
     TMemoryStream sent(recorder.calls[0].sent);

@@ -17,9 +17,6 @@
 //   animation <slot> <tag> <steps> <speed> <repeat> <file name>
 //   backlogo <entry> <name> <type> <pictures>
 //   picture <entry> <n> <width> <height> <pixels 0x00RRGGBB...>
-//   logo <slot> <entry> <name> <width> <height> <pixels 0x00RRGGBB...>
-//         (each picture of the logo table in use; "error" after the name
-//         for the error picture)
 //   extfonts <entries of the external-font list>
 #include <unistd.h>
 
@@ -31,7 +28,6 @@
 #include "player/content/back_logo_list.h"
 #include "player/foundation/file_utils.h"
 #include "player/content/frame.h"
-#include "player/content/logo_file.h"
 #include "player/content/message_loader.h"
 #include "player/content/message_model.h"
 #include "player/foundation/player_folders.h"
@@ -120,24 +116,6 @@ int main(int argc, char** argv) {
       std::printf("picture %d %d %d %d", e, n, b.Width(), b.Height());
       for (int32_t y = 0; y < b.Height(); ++y)
         for (int32_t x = 0; x < b.Width(); ++x) std::printf(" %06X", b.GetPixel(x, y) & 0xFFFFFFu);
-      std::printf("\n");
-    }
-  }
-  for (int32_t slot = 0; slot < ELogoManager::kSlots; ++slot) {
-    const ELogoFile* file = LogoManager().Slot(slot);
-    for (int32_t entry = 0; file && entry < file->EntryCount(); ++entry) {
-      if (file->Entry(entry).UseCount <= 0) continue;
-      const std::string name(file->Entry(entry).Name);
-      std::printf("logo %d %d %s", slot, entry, Hex(reinterpret_cast<const uint8_t*>(name.data()),
-                                                     static_cast<int32_t>(name.size())).c_str());
-      JBitmap* b = LogoManager().GetPicture(slot, entry);
-      if (!b || b == ELogoFile::ErrorPicture()) {
-        std::printf(" error\n");
-        continue;
-      }
-      std::printf(" %d %d", b->Width(), b->Height());
-      for (int32_t y = 0; y < b->Height(); ++y)
-        for (int32_t x = 0; x < b->Width(); ++x) std::printf(" %06X", b->GetPixel(x, y) & 0xFFFFFFu);
       std::printf("\n");
     }
   }

@@ -61,7 +61,9 @@ std::string ImageFileDamage(const std::vector<uint8_t>& file) {
         if (!ReadPictureHeader(file, pos, kind.dataFactor, h))
             return "picture " + std::to_string(pictures) + " is cut short";
         if (pictures > kMaxPicturesPerFile) return "it holds more than 255 pictures";
-        if (PicturePlaneSize(kind, h.width, h.height) > h.planeSize)
+        // A picture of plane size 0 is one a message left out of its copy
+        // of the file (it keeps its name and size, and no pixels): whole.
+        if (h.planeSize != 0 && PicturePlaneSize(kind, h.width, h.height) > h.planeSize)
             return "picture " + std::to_string(pictures) + " (" + h.name + ") is larger than its data";
         pos += kPictureHeaderSize + h.dataSize;
     }

@@ -78,7 +78,8 @@ struct TPictureHeader {
 // Why a file image is not a whole sign picture file, "" when it is: a
 // known kind code, the header, and records to the end of the file, each
 // whole and each picture no larger than its data (a file of no picture is
-// whole).
+// whole, and so is a picture of no data: a message's copy of a file keeps
+// only the pictures it uses).
 [[nodiscard]] std::string ImageFileDamage(const std::vector<uint8_t>& file);
 
 // The bit of pixel x in row y of one plane (row bytes per row), or 0 when

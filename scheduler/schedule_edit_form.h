@@ -153,6 +153,9 @@ public:
     void ExportToDisk1Click();
     // ---- Edit ----
     void Copy1Click();
+    // The selected rows into the clipboard; false (said) when they cannot
+    // be copied, the clipboard then keeping what it held.
+    [[nodiscard]] bool CopySelectedRows();
     void Cut1Click();
     void Paste1Click();
     void PasteClipboard();

@@ -526,7 +526,14 @@ void TScheduleEditForm::PreviewBtnClick() {
 // ---------------------------------------------------------------- Edit menu
 
 void TScheduleEditForm::Copy1Click() {
-    if (doc_.Shown.Count() == 0) return;
+    // A refused copy has said why, and left the clipboard as it was.
+    static_cast<void>(CopySelectedRows());
+}
+
+bool TScheduleEditForm::CopySelectedRows() {
+    if (doc_.Shown.Count() == 0) return false;
+    ScheduleList earlier;
+    earlier.Assign(clipboard_);
     clipboard_.Clear();
     for (int row : SelectedRows())
         if (Scheduledata* e = EntryAtRow(row)) clipboard_.Add(*e);
@@ -534,11 +541,11 @@ void TScheduleEditForm::Copy1Click() {
     // after the archive is closed, they play the archive's files, never
     // another file of the same name.
     if (!CarryClipboardFiles()) {
-        clipboard_.Clear();
-        Paste1->setEnabled(false);
-        return;
+        clipboard_.Assign(earlier);
+        return false;
     }
     Paste1->setEnabled(true);
+    return true;
 }
 
 bool TScheduleEditForm::CarryClipboardFiles() {
@@ -559,8 +566,8 @@ bool TScheduleEditForm::CarryClipboardFiles() {
 }
 
 void TScheduleEditForm::Cut1Click() {
-    if (doc_.Shown.Count() == 0) return;
-    Copy1Click();
+    // Rows that could not be copied stay where they are.
+    if (!CopySelectedRows()) return;
     DeleteSelectedRows();
 }
 

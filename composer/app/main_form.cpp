@@ -549,7 +549,7 @@ void TMainForm1::showEvent(QShowEvent* event) {
         // With a password, nothing but the login is taken until it is
         // answered: not a command, a tool button nor a key.
         if (programDataStatus_ > 0 && !ProgramData().PreviewMode && !loginDone_ &&
-            NormalisePasswordHash(data_.settings.passwordHash) != kNoPasswordHash)
+            data_.settings.AsksLogin())
             loginWait_ = std::make_unique<winkit::TWindowWait>(*this, tr("the login"), std::vector<QWidget*>{}, [this] {
                 CloseAfterWait(tr("The composer closes when the login has been answered."));
             });

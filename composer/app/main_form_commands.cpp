@@ -244,6 +244,7 @@ void TMainForm1::MenuItemChangePasswordClick() {
     int32_t hash = 0;
     if (!form.Execute(hash)) return;
     data_.settings.passwordHash = hash;
+    data_.settings.passwordDamaged = false;
     TIniFile ini(data_.SettingsFile());
     ini.WriteInteger("EDITOR", "Password", hash);
 }
@@ -312,10 +313,19 @@ void TMainForm1::Fonteditor1Click() { StartSiblingProgram("glyphbench"); }
 
 bool TMainForm1::RunStartupLogin() {
     loginDone_ = true;
-    if (NormalisePasswordHash(data_.settings.passwordHash) != kNoPasswordHash) {
+    if (data_.settings.AsksLogin()) {
         // Made while the window waits for it, the login window stays usable.
         TLoginForm form(this);
-        if (!form.Execute(data_.settings.passwordHash)) {
+        // A stored password that cannot be read opens to no password.
+        const std::string refusal =
+            data_.settings.passwordDamaged
+                ? tr("The login password stored in %1 ([EDITOR] Password) is damaged, so no password opens "
+                     "the composer. Restore that line from a copy of the file, or remove it and set the password "
+                     "again.")
+                      .arg(Qs(data_.SettingsFile()))
+                      .toStdString()
+                : std::string();
+        if (!form.Execute(data_.settings.passwordHash, refusal)) {
             EndAfterRefusedLogin();
             return false;
         }

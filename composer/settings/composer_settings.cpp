@@ -92,7 +92,13 @@ void TComposerSettings::Read(const TIniFile& ini, const std::string& programFold
     scheduleFile = ini.ReadString("Schedule", "File", "SCHED_01.QEL");
     frameInspector = ini.ReadBool("VIEW", "FRAMEINSPECTOR", false);
     standardTool = ini.ReadBool("VIEW", "STANDARDTOOL", true);
-    passwordHash = NormalisePasswordHash(ini.ReadInteger("EDITOR", "Password", kNoPasswordHash));
+    passwordHash = kNoPasswordHash;
+    passwordDamaged = false;
+    if (ini.ValueExists("EDITOR", "Password")) {
+        int32_t stored = kNoPasswordHash;
+        passwordDamaged = !TryStrToInt(ini.ReadString("EDITOR", "Password", ""), stored);
+        if (!passwordDamaged) passwordHash = NormalisePasswordHash(stored);
+    }
     for (int k = 0; k < kGlobalVariableCount; ++k) {
         gvarTexts[k] = ini.ReadString("GVAR", GvarKey(k), "");
         gvarHints[k] = ini.ReadString("GVARHINT", GvarKey(k), "");
@@ -131,7 +137,7 @@ void TComposerSettings::Write(TIniFile& ini) const {
     if (brightnessTableDamage.empty()) ini.WriteString("SIGN", "BrightnessTable", FormatBrightnessTable(brightnessTable));
     ini.WriteInteger("EDITOR", "XSCALE", xScale);
     ini.WriteInteger("EDITOR", "YSCALE", yScale);
-    ini.WriteInteger("EDITOR", "Password", passwordHash);
+    if (!passwordDamaged) ini.WriteInteger("EDITOR", "Password", passwordHash);
     for (int k = 0; k < kGlobalVariableCount; ++k) {
         ini.WriteString("GVAR", GvarKey(k), gvarTexts[k]);
         ini.WriteString("GVARHINT", GvarKey(k), gvarHints[k]);

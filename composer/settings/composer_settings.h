@@ -84,6 +84,11 @@ struct TComposerSettings {
     int32_t xScale = 4;
     int32_t yScale = 4;
     int32_t passwordHash = kNoPasswordHash;
+    // The stored password is there but is no number: the composer stays
+    // locked (no password opens it), and the value is never written over.
+    bool passwordDamaged = false;
+    // Whether the start asks for the login.
+    bool AsksLogin() const { return passwordDamaged || NormalisePasswordHash(passwordHash) != kNoPasswordHash; }
     // [APPLICATION]: -1 width or height means the screen's.
     int32_t appLeft = 0;
     int32_t appTop = 0;

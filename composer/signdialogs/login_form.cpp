@@ -38,13 +38,13 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
     setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
 }
 
-bool TLoginForm::Execute(int32_t passwordHash) {
+bool TLoginForm::Execute(int32_t passwordHash, const std::string& refusal) {
     PlaceDialog(*this);
     PasswordEdit->clear();
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (ExecModal(*this) != QDialog::Accepted) return false;
-        if (HashLoginPassword(PasswordEdit->text().toStdString()) == passwordHash) return true;
-        ReportMessage(tr("Wrong Password!!!").toStdString(), "ERROR", TReportIcon::Error);
+        if (refusal.empty() && HashLoginPassword(PasswordEdit->text().toStdString()) == passwordHash) return true;
+        ReportMessage(refusal.empty() ? tr("Wrong Password!!!").toStdString() : refusal, "ERROR", TReportIcon::Error);
     }
     return false;
 }

@@ -2,6 +2,7 @@
 // "Login": the composer's start-up password, three tries.
 #include <QDialog>
 #include <cstdint>
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -12,7 +13,8 @@ public:
     explicit TLoginForm(QWidget* parent = nullptr);
     // True when a typed password matches the stored hash; false after
     // Cancel or three wrong tries.
-    bool Execute(int32_t passwordHash);
+    // With a refusal, no password is taken: each try shows the refusal.
+    bool Execute(int32_t passwordHash, const std::string& refusal = std::string());
 
     QLineEdit* PasswordEdit;
     QPushButton* BitBtn1;

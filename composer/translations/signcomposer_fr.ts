@@ -551,6 +551,10 @@ Relancez une fois qu&apos;il sera fermé.</translation>
             <translation>Le compositeur se fermera une fois la connexion répondue.</translation>
         </message>
         <message>
+            <source>The login password stored in %1 ([EDITOR] Password) is damaged, so no password opens the composer. Restore that line from a copy of the file, or remove it and set the password again.</source>
+            <translation>Le mot de passe de connexion enregistré dans %1 ([EDITOR] Password) est endommagé : aucun mot de passe n&apos;ouvre donc le compositeur. Rétablissez cette ligne depuis une copie du fichier, ou supprimez-la et définissez de nouveau le mot de passe.</translation>
+        </message>
+        <message>
             <source>The composer closes when the message has been laid out.</source>
             <translation>Le compositeur se fermera une fois le message mis en place.</translation>
         </message>

@@ -684,6 +684,7 @@ TEST(TrimmedContainer, OnlyPicturesInUseKeepTheirPixels) {
         ASSERT_EQ(read.Count(), 2);
         EXPECT_EQ(read.Item(0)->name, path);
         EXPECT_EQ(read.Item(0)->data, c.want);
+        EXPECT_EQ(ImageFileDamage(read.Item(0)->data), "");
         EXPECT_EQ(read.Item(1)->name, kExtFontItemName);
     }
     // The document's own container is unchanged.

@@ -276,6 +276,9 @@ TEST(MessageReader, AnEmbeddedPictureIsCheckedWhole) {
     };
     std::vector<Case> cases{
         {"whole", HandPicture(8, 8, 8, data), ""},
+        // The message's copy of a file of many pictures keeps the name and
+        // size of a picture it does not use, and no pixels.
+        {"a picture left out", HandPicture(8, 8, 0, 0), ""},
         {"a picture larger than its data", HandPicture(64, 8, 8, data), "larger than its data"},
         {"a plane size larger than the data", HandPicture(8, 8, 200, data), "cut short"},
         {"cut in its header", HandPicture(8, 8, 8, data), "ends in its header"},

@@ -452,6 +452,46 @@ TEST_F(MainWindow, RowsCopiedOutOfAnArchiveCarryTheirFiles) {
     form->Document().Modified = false;
 }
 
+// A copy whose archive files cannot be carried (two rows play carried
+// files of one name) is refused: Cut then keeps its rows, and both keep
+// what the clipboard held before.
+TEST_F(MainWindow, ARefusedCopyKeepsTheRowsAndTheEarlierClipboard) {
+    auto form = Open();
+    const std::string start = folder.Path();
+    ASSERT_NO_FATAL_FAILURE(MakeArchive(*form, chooser, start, "arc1", {{"ONE.S99", "one of arc1"}}));
+    for (QAction* command : {form->Copy1, form->Cut1}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        messages.messages.clear();
+        chooser.paths.push_back(start + "arc1.sar");
+        form->OpenSchedule1->trigger();
+        form->EditGrid->selectRow(0);
+        form->Copy1->trigger();
+        form->NewFileSchedule1->trigger();
+        form->Paste1->trigger();
+        // The pasted row copied again carries its file once more.
+        form->EditGrid->selectRow(0);
+        form->Copy1->trigger();
+        form->EditGrid->clearSelection();
+        form->Paste1->trigger();
+        ASSERT_EQ(form->Document().Shown.Count(), 2);
+        ASSERT_TRUE(messages.messages.empty()) << messages.messages[0];
+
+        form->EditGrid->selectAll();
+        command->trigger();
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_NE(messages.messages[0].find("The rows were not copied"), std::string::npos) << messages.messages[0];
+        EXPECT_EQ(form->Document().Shown.Count(), 2);
+        EXPECT_TRUE(form->Paste1->isEnabled());
+
+        form->Document().Modified = false;
+        form->NewFileSchedule1->trigger();
+        form->Paste1->trigger();
+        ASSERT_EQ(form->Document().Shown.Count(), 1);
+        EXPECT_EQ(PlayedBytes(*form, 0), "one of arc1");
+        form->Document().Modified = false;
+    }
+}
+
 TEST_F(MainWindow, PasteInsertsAfterTheBottomSelectedRow) {
     WriteFileSchedule(folder / "a.sfh", {"A.S99", "B.S99", "C.S99", "D.S99"});
     auto form = Open();

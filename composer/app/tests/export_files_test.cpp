@@ -67,20 +67,6 @@ protected:
             return static_cast<int>(QDialog::Rejected);
         });
     }
-    // Runs Export Files into the folder (the proposed one when empty) and
-    // returns the lines of its list.
-    std::vector<std::string> ExportTo(const std::string& folder) {
-        std::vector<std::string> listed;
-        SetModalHook([&listed, folder](QDialog& dialog) {
-            auto& form = dynamic_cast<TExportFileForm&>(dialog);
-            if (!folder.empty()) form.DirEdit->setText(QString::fromStdString(folder));
-            form.BitBtn1->click();
-            for (int i = 0; i < form.ListBox->count(); ++i) listed.push_back(form.ListBox->item(i)->text().toStdString());
-            return static_cast<int>(QDialog::Accepted);
-        });
-        Trigger("ExportFiles1");
-        return listed;
-    }
     // The two places an export goes to: the current folder, which the
     // window proposes (made the program folder's "work/" here), and another
     // one typed in.

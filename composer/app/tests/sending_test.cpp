@@ -17,6 +17,7 @@
 
 #include "model/back_logo_list.h"
 #include "model/image_format.h"
+#include "model/message_reader.h"
 #include "model/palettes.h"
 #include "transfer/transfer_settings.h"
 
@@ -732,12 +733,8 @@ TEST_F(SendingTest, ChangePasswordRefusesAPasswordThatAShortTextAlsoOpens) {
     }
 }
 
-TEST_F(SendingTest, TheLoginAsksForTheStoredPasswordWithThreeTries) {
-    {
-        TIniFile ini(fixture.folder + "signcomposer.ini");
-        ini.WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
-    }
-    std::deque<std::string> typed = {"wrong", "secret"};
+// Each login window is given the next of the texts, and its Login pressed.
+static void AnswerLoginsWith(std::deque<std::string>& typed) {
     SetModalHook([&typed](QDialog& dialog) {
         auto* edit = dialog.findChild<QLineEdit*>("PasswordEdit");
         if (edit && !typed.empty()) {
@@ -747,6 +744,15 @@ TEST_F(SendingTest, TheLoginAsksForTheStoredPasswordWithThreeTries) {
         dialog.accept();
         return static_cast<int>(QDialog::Accepted);
     });
+}
+
+TEST_F(SendingTest, TheLoginAsksForTheStoredPasswordWithThreeTries) {
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteInteger("EDITOR", "Password", HashLoginPassword("secret"));
+    }
+    std::deque<std::string> typed = {"wrong", "secret"};
+    AnswerLoginsWith(typed);
     Start();
     form->Timer1Timer();
     ASSERT_EQ(fixture.messages.size(), 1u);
@@ -772,6 +778,32 @@ TEST_F(SendingTest, ThreeWrongPasswordsLockTheCommandsUntilTheProgramEnds) {
     EXPECT_FALSE(form->Sending().send->isEnabled());
     for (const char* name : {"MenuItemChangePassword", "ChangeSize1", "MenuSchedule", "ExportFiles1"})
         EXPECT_FALSE(form->findChild<QAction*>(name)->isEnabled()) << name;
+}
+
+// A stored password with a stray character opens to no password, not to
+// every one: each try says why, naming the file and the key; the commands
+// stay locked, and the close leaves the stored text as it stood.
+TEST_F(SendingTest, ADamagedStoredPasswordOpensToNoPasswordAndIsKept) {
+    const std::string stored = std::to_string(HashLoginPassword("secret")) + "x";
+    {
+        TIniFile ini(fixture.folder + "signcomposer.ini");
+        ini.WriteString("EDITOR", "Password", stored);
+    }
+    std::deque<std::string> typed = {"secret", "", "12345"};
+    AnswerLoginsWith(typed);
+    Start();
+    form->Timer1Timer();
+    ASSERT_EQ(fixture.messages.size(), 3u) << ShownTexts();
+    for (const auto& message : fixture.messages) {
+        EXPECT_NE(message.text.find(fixture.folder + "signcomposer.ini"), std::string::npos) << message.text;
+        EXPECT_NE(message.text.find("[EDITOR] Password"), std::string::npos) << message.text;
+    }
+    EXPECT_FALSE(form->Sending().send->isEnabled());
+    for (const char* name : {"MenuItemChangePassword", "ChangeSize1", "MenuSchedule", "ExportFiles1"})
+        EXPECT_FALSE(form->findChild<QAction*>(name)->isEnabled()) << name;
+    form->close();
+    form.reset();
+    EXPECT_EQ(TIniFile(fixture.folder + "signcomposer.ini").ReadString("EDITOR", "Password", ""), stored);
 }
 
 TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
@@ -801,6 +833,37 @@ TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
     ProgramStarter() = saved;
 }
 
+// A message using one picture of a file of many keeps only that one's
+// pixels in its copy of the file: it is sent and exported like any other.
+TEST_F(SendingTest, AMessageUsingOnePictureOfManyIsSentAndExported) {
+    Start();
+    Type("A");
+    ForceDirectories(fixture.folder + "pics");
+    const std::string picture = fixture.folder + "pics/MANY.CX4";
+    {
+        TMemoryStream s;
+        std::vector<TImagePicture> pictures;
+        for (const char* name : {"A", "B", "C"}) pictures.push_back({name, 8, 8, std::vector<uint32_t>(8 * 8, 1)});
+        WriteImageFile(s, kImagePlanes2Scrambled, pictures);
+        s.SaveToFile(picture);
+    }
+    form->EditTools().InsertLogo(picture, 1);
+    ASSERT_EQ(MessageDocument().logos.File(0)->UsedPictureCount(), 1);
+    // The first picture file read looks for the shipped error logo, which
+    // the test's program folder lacks: that word is none of the send's.
+    fixture.messages.clear();
+    Trigger("MenuItemGotoSign");
+    ASSERT_EQ(recorder.calls.size(), 1u) << ShownTexts();
+    TMemoryStream sent(recorder.calls[0].sent);
+    EXPECT_EQ(ReadMessageContents(sent).Damage(), "");
+    EXPECT_TRUE(fixture.messages.empty()) << ShownTexts();
+
+    const std::string out = fixture.folder + "out/";
+    EXPECT_EQ(ExportTo(out), (std::vector<std::string>{"MANY.CX4", ExtractFileName(form->CurrentFileName())}));
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().text, "Done!") << ShownTexts();
+}
+
 TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFails) {
     Start();
     Type("A");
@@ -813,22 +876,10 @@ TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFai
         s.SaveToFile(picture);
     }
     ASSERT_GE(MessageDocument().logos.UsePictureByName(picture, "A"), 0);
-    auto exportTo = [this](const std::string& folder) {
-        std::vector<std::string> listed;
-        SetModalHook([&listed, folder](QDialog& dialog) {
-            auto& form = dynamic_cast<TExportFileForm&>(dialog);
-            form.DirEdit->setText(QString::fromStdString(folder));
-            form.BitBtn1->click();
-            for (int i = 0; i < form.ListBox->count(); ++i) listed.push_back(form.ListBox->item(i)->text().toStdString());
-            return static_cast<int>(QDialog::Accepted);
-        });
-        Trigger("ExportFiles1");
-        return listed;
-    };
     const std::string name = ExtractFileName(form->CurrentFileName());
 
     const std::string good = fixture.folder + "out/";
-    EXPECT_EQ(exportTo(good), (std::vector<std::string>{"LOGO.CX4", name}));
+    EXPECT_EQ(ExportTo(good), (std::vector<std::string>{"LOGO.CX4", name}));
     EXPECT_EQ(ReadWholeFile(good + "LOGO.CX4"), ReadWholeFile(picture));
     EXPECT_TRUE(FileExists(good + name));
     ASSERT_FALSE(fixture.messages.empty());
@@ -838,7 +889,7 @@ TEST_F(SendingTest, ExportCopiesThePicturesAndStopsWithoutTheMessageWhenACopyFai
     fixture.messages.clear();
     const std::string bad = fixture.folder + "bad/";
     EXPECT_TRUE(ForceDirectories(bad + "LOGO.CX4"));
-    EXPECT_TRUE(exportTo(bad).empty());
+    EXPECT_TRUE(ExportTo(bad).empty());
     ASSERT_EQ(fixture.messages.size(), 1u);
     EXPECT_EQ(fixture.messages[0].text, "File Write Error...");
     EXPECT_EQ(fixture.messages[0].caption, "ERROR");

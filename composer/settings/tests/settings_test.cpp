@@ -75,6 +75,34 @@ TEST_F(SettingsTest, CorrectedValuesAreWrittenBackAtClose) {
     EXPECT_EQ(back.ReadString("SIGN", "BrightnessTable", ""), "FF00FF00FF00FF00FF00FF00");
 }
 
+// A stored password that is there but is no number keeps the login asked
+// (no password matches it) and is never written over; one that is not
+// there asks for none.
+TEST_F(SettingsTest, ADamagedPasswordKeepsTheLoginAndIsNotWrittenOver) {
+    const struct {
+        const char* stored;  // nullptr: no such key
+        bool damaged;
+    } cases[] = {{"12345x", true}, {"x", true}, {"", true}, {"99999999999", true},
+                 {"12345", false}, {"1", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(none)");
+        {
+            TIniFile ini(Path());
+            ini.EraseSection("EDITOR");
+            if (c.stored) ini.WriteString("EDITOR", "Password", c.stored);
+        }
+        TComposerSettings settings;
+        settings.Read(TIniFile(Path()), "/p/");
+        EXPECT_EQ(settings.passwordDamaged, c.damaged);
+        EXPECT_EQ(settings.AsksLogin(), c.damaged || (c.stored && std::string(c.stored) == "12345"));
+        TIniFile out(Path());
+        settings.Write(out);
+        if (c.damaged) {
+            EXPECT_EQ(TIniFile(Path()).ReadString("EDITOR", "Password", "?"), c.stored);
+        }
+    }
+}
+
 TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
     TComposerSettings settings;
     settings.Read(TIniFile(Path()), "/p/");

@@ -838,7 +838,7 @@ TEST_F(SendingTest, FrenchInAnyOtherSpellingStartsInEnglishAndIsHandedOnSo) {
 TEST_F(SendingTest, AMessageUsingOnePictureOfManyIsSentAndExported) {
     Start();
     Type("A");
-    ForceDirectories(fixture.folder + "pics");
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "pics"));
     const std::string picture = fixture.folder + "pics/MANY.CX4";
     {
         TMemoryStream s;

@@ -1,7 +1,7 @@
 // signplayer: the sign's player program. A player in the working folder,
 // console on standard input; "--mirror <file>" names the display's mirror
 // file. Returns the exit code (5 for a bad command line, 6 when another
-// player runs in the folder).
+// player runs in the folder, 7 when signplayer.ini cannot be read).
 #include <cstdio>
 #include <cstring>
 

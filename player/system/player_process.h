@@ -30,6 +30,9 @@ struct PlayerIniValues {
   std::string SensorPortDevice = DefaultSerialDevice(2);
   // [Display] MirrorFile: every presented picture is also written there.
   std::string MirrorFile;
+  // False when the file could not be read (not a regular file of text):
+  // the values above are then the defaults, which the sign must not use.
+  bool Readable = true;
 };
 
 // Reads the values and rewrites the file (sorted, upper-case names, CR LF).
@@ -57,6 +60,9 @@ bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options);
 
 // The exit code of a player that finds another one running in its folder.
 constexpr int kExitFolderInUse = 6;
+// The exit code of a player whose signplayer.ini cannot be read: with the
+// defaults it would listen on another port than its own.
+constexpr int kExitSettingsUnreadable = 7;
 // The lock file that marks a sign folder as in use by a running player.
 extern const char kPlayerLockFile[];
 // Takes the exclusive lock of the folder (trailing '/' expected) for the

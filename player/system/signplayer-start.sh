@@ -10,6 +10,8 @@
 #                         package before installing it), then reboot
 #   4 erase storage     - empty the message, video and animation folders, then reboot
 #   6 folder in use     - another player runs in the folder: stop
+#   7 bad settings      - signplayer.ini cannot be read: stop (the player
+#                         would not start again until it is mended)
 # Any other code (a crash) starts the player again after a pause.
 #
 # Every start of the player runs in the zone the player stored ("TZ=..." in
@@ -118,6 +120,10 @@ while true; do
     6)
       log "another player runs in $PROGRAM_FOLDER"
       exit 6
+      ;;
+    7)
+      log "signplayer.ini in $PROGRAM_FOLDER cannot be read"
+      exit 7
       ;;
     *)
       log "player ended with code $code, restarting"

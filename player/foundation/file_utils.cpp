@@ -72,7 +72,7 @@ void SaveFileStamp(const AnsiString& name, uint32_t stamp) {
 uint32_t LoadFileStamp(const AnsiString& name) {
   if (!FileExists(name)) return 0;
   AnsiString companion = FileStampName(name);
-  std::FILE* f = std::fopen(Text(companion), "rb");
+  std::FILE* f = OpenRegularFile(Text(companion), fmOpenRead);
   if (!f) return 0;
   uint8_t bytes[4];
   size_t got = std::fread(bytes, 1, 4, f);

@@ -64,12 +64,14 @@ int OpenFlags(uint16_t mode) {
 }
 
 // Opens a file without waiting: a FIFO in a file's place would hold the
-// player up at the open (and at every read). A FIFO or a socket is refused.
-std::FILE* OpenFile(const char* name, uint16_t mode) {
+// player up at the open (and at every read). A FIFO or a socket is always
+// refused; anything else but a regular file too when `regularOnly`.
+std::FILE* OpenWithoutWaiting(const char* name, uint16_t mode, bool regularOnly) {
   int fd = ::open(name, OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) ||
+      (regularOnly && !S_ISREG(st.st_mode))) {
     ::close(fd);
     return nullptr;
   }
@@ -81,14 +83,16 @@ std::FILE* OpenFile(const char* name, uint16_t mode) {
 
 }  // namespace
 
+std::FILE* OpenRegularFile(const char* name, uint16_t mode) { return OpenWithoutWaiting(name, mode, true); }
+
 TFileStream::TFileStream(const AnsiString& fileName, uint16_t mode) {
   const char* name = fileName.c_str() ? fileName.c_str() : "";
   if (mode == fmOpenRead || mode == fmOpenReadWrite) {
     // A file is read where the sign stored it, in whatever spelling.
     const AnsiString stored = StoredFilePath(fileName);
-    if (!stored.IsEmpty()) file_ = OpenFile(stored.c_str(), mode);
+    if (!stored.IsEmpty()) file_ = OpenWithoutWaiting(stored.c_str(), mode, false);
   } else {
-    file_ = OpenFile(name, mode);
+    file_ = OpenWithoutWaiting(name, mode, false);
   }
   if (!file_) {
     char text[256];

@@ -85,6 +85,11 @@ enum : uint16_t {
   fmOpenReadWrite = 2,   // "rb+"
 };
 
+// Opens a regular file with a TFileStream mode, never waiting: null when
+// it cannot be opened or anything but a regular file stands there (a FIFO,
+// a socket, a device, a folder).
+std::FILE* OpenRegularFile(const char* name, uint16_t mode);
+
 class TFileStream : public TStream {
  public:
   // Opens the file; when that fails, retries with the lower-case file-name

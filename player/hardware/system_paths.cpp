@@ -64,7 +64,8 @@ void SyncFolderOf(const std::string& path) {
 
 // Writes the bytes whole under `temp`, flushed and synced; on any failure
 // the temporary file is removed.
-bool WriteTemporary(const std::string& path, const std::string& temp, const void* data, std::size_t size) {
+bool WriteTemporary(const std::string& path, const std::string& temp, const void* data, std::size_t size,
+                    bool durable) {
   // Whatever a broken-off write or anyone else left under the temporary
   // name goes first: a FIFO there would hold the write for ever, a link
   // would lead it into another file.
@@ -89,7 +90,7 @@ bool WriteTemporary(const std::string& path, const std::string& temp, const void
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (fsync(fd) != 0 || close(fd) != 0) {
+  if ((durable && fsync(fd) != 0) || close(fd) != 0) {
     unlink(temp.c_str());
     return false;
   }
@@ -100,15 +101,15 @@ bool WriteTemporary(const std::string& path, const std::string& temp, const void
 
 void SetWriteFaultHook(WriteFaultHook hook) { FaultHook() = std::move(hook); }
 
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t size) {
-  return WriteFilesTogether({{path, data, size}});
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, bool durable) {
+  return WriteFilesTogether({{path, data, size}}, durable);
 }
 
-bool WriteFilesTogether(const std::vector<FileToWrite>& files) {
+bool WriteFilesTogether(const std::vector<FileToWrite>& files, bool durable) {
   std::vector<std::string> temps;
   for (const FileToWrite& f : files) {
     std::string temp = f.Path + ".tmp";
-    if (!WriteTemporary(f.Path, temp, f.Data, f.Size)) {
+    if (!WriteTemporary(f.Path, temp, f.Data, f.Size, durable)) {
       for (const std::string& t : temps) unlink(t.c_str());
       return false;
     }
@@ -137,7 +138,8 @@ bool WriteFilesTogether(const std::vector<FileToWrite>& files) {
   }
   for (const std::string& backup : backups)
     if (!backup.empty()) unlink(backup.c_str());
-  for (const FileToWrite& f : files) SyncFolderOf(f.Path);
+  if (durable)
+    for (const FileToWrite& f : files) SyncFolderOf(f.Path);
   return true;
 }
 

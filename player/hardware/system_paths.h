@@ -43,8 +43,11 @@ bool EnsureParentFolder(const std::string& filePath);
 
 // Writes a file whole: a temporary file next to it, flushed and synced,
 // then renamed over it and the folder synced. False when any step fails
-// (the old file stays, the temporary file is removed).
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t size);
+// (the old file stays, the temporary file is removed). Whatever stands
+// under the temporary name (a FIFO, a symbolic link) is removed first,
+// never opened. Not `durable`: the same without the syncs, for a file
+// rewritten many times a second that need not outlast a power cut.
+bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, bool durable = true);
 
 // Files that belong together (a state kept in two files): each is written
 // whole under its temporary name first, and only when every one is written
@@ -57,7 +60,7 @@ struct FileToWrite {
   const void* Data = nullptr;
   std::size_t Size = 0;
 };
-bool WriteFilesTogether(const std::vector<FileToWrite>& files);
+bool WriteFilesTogether(const std::vector<FileToWrite>& files, bool durable = true);
 
 // A stand-in for a volume that has no room left (tests): when set, every
 // whole-file write above asks it first with the file's path and size, and

@@ -11,10 +11,13 @@
 
 #include "player/foundation/player_utils.h"
 #include "player/hardware/hardware.h"
+#include "player/hardware/system_paths.h"
 
 namespace {
 
 constexpr uint64_t kPageSize = 4096;
+// More than a background picture file ever holds.
+constexpr size_t kMostBackgroundBytes = 16u << 20;
 
 // 0xRRGGBB of a pixel value of the surface's depth.
 uint32_t Rgb(uint32_t value, int32_t bpp) {
@@ -24,16 +27,6 @@ uint32_t Rgb(uint32_t value, int32_t bpp) {
   }
   if (bpp == 8) return value * 0x010101;
   return value & 0xFFFFFF;
-}
-
-bool WriteAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -62,18 +55,10 @@ bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32
       bytes.push_back(dim(rgb));
     }
   }
-  // Readers see the old picture or the new one, never a part: the new one
-  // goes to a temporary file that is renamed over the old.
-  std::string temporary = path + ".tmp";
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  // Readers see the old picture or the new one, never a part; whatever
+  // stands under the temporary name (a FIFO, a link to another file) is
+  // removed, never opened. Rewritten every frame: not synced.
+  return WriteWholeFile(path, bytes.data(), bytes.size(), false);
 }
 
 int EDisplay::ScreenOpen() {
@@ -132,11 +117,14 @@ void EDisplay::CopySurfaceToScreen(const PixelSurface* surface) {
 size_t EDisplay::LoadBackgroundImage(const std::string& path) {
   constexpr int32_t kWidth = 640, kHeight = 480;
   if (!screen_) return 0;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
+  // Only a regular file is read (never a FIFO or a device put in its
+  // place); bytes past the picture are not used.
+  std::string bytes;
+  if (!ReadRegularFile(path, bytes, kMostBackgroundBytes)) return 0;
   std::vector<uint8_t> buffer(static_cast<size_t>(kWidth) * kHeight * 4);
-  size_t pixels = std::fread(buffer.data(), 1, buffer.size(), f) / 4;
-  std::fclose(f);
+  const size_t used = std::min(bytes.size(), buffer.size());
+  std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used), buffer.begin());
+  size_t pixels = used / 4;
   PixelSurface* picture = CreateSurfaceOver(32, kWidth, kHeight, buffer.data(), kWidth * 4, PpBlock{});
   if (!picture) return 0;
   // Only the rows the file holds, the last one perhaps in part.

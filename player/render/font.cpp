@@ -8,6 +8,7 @@
 #include "player/foundation/file_utils.h"
 #include "player/foundation/global_variables.h"
 #include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
 #include "player/render/jbitmap.h"
 
 namespace {
@@ -27,10 +28,24 @@ int32_t ReportMissingBuiltInFonts(const AnsiString& folder) {
   int32_t missing = 0;
   for (const char* name : kBuiltInFontFiles) {
     const AnsiString path = folder + name;
-    if (FileExists(path)) continue;
-    LogPrintf("Font file missing: %s (the sign's built-in fonts belong in its program folder; without them it "
-              "draws no text)\n",
-              path.c_str());
+    if (!FileExists(path)) {
+      LogPrintf("Font file missing: %s (the sign's built-in fonts belong in its program folder; without them it "
+                "draws no text)\n",
+                path.c_str());
+      ++missing;
+      continue;
+    }
+    // A damaged font is refused whole, as a missing one is.
+    ExtFontItem item;
+    FontRead read;
+    try {
+      read = ReadFontFile(path, item);
+    } catch (const Exception&) {
+      read = FontRead{false, "cannot be opened as a file"};
+    }
+    std::free(item.GlyphData);
+    if (read.Whole) continue;
+    LogPrintf("Font file damaged: %s %s (the sign does not use it until it is replaced)\n", path.c_str(), read.Why);
     ++missing;
   }
   return missing;
@@ -88,7 +103,9 @@ EFont::~EFont() { FontDataChanged(); }
 
 void EFont::LoadSlot(int32_t slot, const char* fileName) {
   ExtFontItem item;
-  ReadFontFile(folder_ + fileName, item);
+  // A damaged font is refused whole: its slot has no glyphs and its cells
+  // are drawn in font 1 (ReportMissingBuiltInFonts says why at start).
+  static_cast<void>(ReadFontFile(folder_ + fileName, item));
   FontDataChanged();
   owned_[slot].reset(item.GlyphData);
   slots_[slot] = item;

@@ -125,7 +125,8 @@ void SetFieldTemperature(float celsius, float offsetF);
 // The file names of the sign's nine built-in fonts.
 extern const char* const kBuiltInFontFiles[9];
 // Logs one line for each built-in font file that the folder (with its
-// trailing '/') lacks; returns how many are missing.
+// trailing '/') lacks or holds damaged (naming the reason); returns how
+// many are missing or damaged.
 int32_t ReportMissingBuiltInFonts(const AnsiString& folder);
 
 // Rainbow colour of row i (1-based) of n rows, 0x00RRGGBB: the composer's

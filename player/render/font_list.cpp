@@ -5,38 +5,53 @@
 #include <memory>
 
 #include "player/foundation/file_utils.h"
+#include "player/foundation/player_utils.h"
 #include "player/foundation/streams.h"
 
-void ReadFontFile(const AnsiString& path, ExtFontItem& item) {
+namespace {
+
+constexpr int32_t kHeaderBytes = 6;
+// The slots of codes 31 and 32, before the first glyph.
+constexpr int32_t kBlankSlots = 2;
+
+}  // namespace
+
+FontRead ReadFontFile(const AnsiString& path, ExtFontItem& item) {
   TFileStream file(path, fmOpenRead);
-  ReadFontStream(file, item);
+  return ReadFontStream(file, item);
 }
 
-void ReadFontStream(TStream& file, ExtFontItem& item) {
+FontRead ReadFontStream(TStream& file, ExtFontItem& item) {
   item.GlyphData = nullptr;
   item.Width = item.Height = 0;
   item.GlyphSize = 0;
   item.DataSize = 0;
-  if (file.Size < 6) return;
+  const auto damaged = [](const char* why) { return FontRead{false, why}; };
+  if (file.Size < kHeaderBytes) return damaged("is shorter than a font's header");
   uint16_t height = 0, width = 0;
   file.Seek(2, soFromBeginning);
   file.ReadBuffer(&height, 2);
   file.ReadBuffer(&width, 2);
   const int32_t glyphSize = static_cast<int32_t>(height) * ((width + 7) / 8);
-  if (glyphSize <= 0 || glyphSize > 32767) return;
-  const int32_t dataSize = file.Size - 6;
-  if (dataSize <= 0) return;
+  if (glyphSize <= 0) return damaged("has a glyph height or width of 0");
+  if (glyphSize > 32767) return damaged("has glyphs larger than a font's");
+  const int32_t dataSize = file.Size - kHeaderBytes;
+  // The glyph count follows from the size: a file cut short (or another
+  // kind of file) ends inside a glyph, or before the first one.
+  if (dataSize % glyphSize != 0) return damaged("is cut inside a glyph");
+  if (dataSize / glyphSize < kBlankSlots + 1) return damaged("holds no glyph");
   uint8_t* data = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(dataSize)));
-  if (!data) return;
+  if (!data) return damaged("does not fit in memory");
   if (file.Read(data, dataSize) != dataSize) {
     std::free(data);
-    return;
+    return damaged("cannot be read whole");
   }
   item.GlyphData = data;
   item.Width = width;
   item.Height = height;
   item.GlyphSize = static_cast<int16_t>(glyphSize);
   item.DataSize = dataSize;
+  return FontRead{true, ""};
 }
 
 const uint8_t* ExtFontItem::Glyph(uint8_t code) const {
@@ -50,7 +65,11 @@ ExtFontItem ExtFontItem::Load(const ExtFontManager& manager, const AnsiString& n
   ExtFontItem item;
   AnsiString path = manager.Folder() + ExtractFileName(name);
   if (ExtractFileName(name).IsEmpty() || !FileExists(path)) path = manager.Fallback();
-  ReadFontFile(path, item);
+  const FontRead read = ReadFontFile(path, item);
+  // A damaged font is refused whole: the entry has no glyphs, so that text
+  // in it is drawn in built-in font 1, as for a missing one.
+  if (!read.Whole)
+    LogPrintf("Font file damaged: %s %s; built-in font 1 is used in its place\n", path.c_str(), read.Why);
   item.Name = name;
   return item;
 }

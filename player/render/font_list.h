@@ -33,8 +33,9 @@ struct ExtFontItem {
   // Reads the font file `name` of the manager's folder; a name with no file
   // behind it reads the manager's fallback font ("FONT1.PTN" of the program
   // folder) and keeps the listed name. Only the bare file name of `name` is
-  // used, so a listed name never leads outside the folder. Throws Exception
-  // when neither file can be opened.
+  // used, so a listed name never leads outside the folder. A damaged file
+  // is logged with the reason and gives an entry without glyphs. Throws
+  // Exception when neither file can be opened.
   static ExtFontItem Load(const ExtFontManager& manager, const AnsiString& name);
 
   // The glyph of a character code, or null when the code is below 31, its
@@ -42,13 +43,23 @@ struct ExtFontItem {
   const uint8_t* Glyph(uint8_t code) const;
 };
 
+// What a font read came to: the whole font, or why not (a short text for
+// the log: "is cut inside a glyph", ...).
+struct [[nodiscard]] FontRead {
+  bool Whole = false;
+  const char* Why = "";
+};
+
 // Reads a .PTN file into item (name untouched, new glyph data allocated).
-// Throws Exception when the file cannot be opened. A file without glyph bytes, a
-// height or width of 0, or a glyph slot that does not fit 16 bits leaves
-// the item without glyph data (size 0).
-void ReadFontFile(const AnsiString& path, ExtFontItem& item);
+// Throws Exception when the file cannot be opened (or holds no regular
+// file). A font is taken whole or not at all: a file shorter than its
+// header, a height or width of 0, a glyph slot that does not fit 16 bits,
+// data that is no whole number of slots (a file cut inside a glyph) or
+// that holds no glyph after the two blank slots leaves the item without
+// glyph data (size 0), and the result says why.
+FontRead ReadFontFile(const AnsiString& path, ExtFontItem& item);
 // The same from a stream holding the whole file.
-void ReadFontStream(TStream& file, ExtFontItem& item);
+FontRead ReadFontStream(TStream& file, ExtFontItem& item);
 
 class ExtFontManager {
  public:

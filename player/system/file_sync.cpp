@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "player/foundation/streams.h"
+
 namespace {
 
 EFileSync& RealSync() {
@@ -33,7 +35,7 @@ EFileSync& FileSync() { return g_sync ? *g_sync : RealSync(); }
 void SetFileSync(EFileSync* sync) { g_sync = sync; }
 
 bool SyncFileAt(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = FileSync().SyncFile(fd, path);
   ::close(fd);
@@ -48,7 +50,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool WriteDurableFile(const std::string& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = OpenRegularFile(path.c_str(), fmOpenWrite);
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = std::fflush(f) == 0 && ok;

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -120,8 +121,12 @@ void ELinkService::Listen() {
   addr.sin_port = htons(config_.TcpPort);
   if (inet_pton(AF_INET, config_.BindAddress.c_str(), &addr.sin_addr) != 1) addr.sin_addr.s_addr = htonl(INADDR_ANY);
   if (::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    const int error = errno;
     ::close(s);
-    fail(2, "bind error!\n");
+    char text[160];
+    std::snprintf(text, sizeof text, "bind error!\nTCP port %u cannot be listened on: %s\n",
+                  static_cast<unsigned>(config_.TcpPort), std::strerror(error));
+    fail(2, text);
     return;
   }
   if (::listen(s, 1) != 0) {

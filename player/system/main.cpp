@@ -1,8 +1,8 @@
 // signplayer: the sign's player program. A player in the working folder,
 // console on standard input; "--mirror <file>" names the display's mirror
 // file. Returns the exit code (5 for a bad command line, 6 when another
-// player runs in the folder, 7 when the folder holds its settings file
-// under two spellings).
+// player runs in the folder, 7 when signplayer.ini cannot be read or the
+// folder holds it under two spellings).
 #include <cstdio>
 #include <cstring>
 

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "player/foundation/player_utils.h"
+#include "player/foundation/streams.h"
 #include "player/system/file_sync.h"
 #include "player/system/play_lists.h"
 
@@ -53,7 +54,7 @@ bool WriteInstallRecord(const std::string& source, const std::string& targetName
 }
 
 std::string ReadInstallRecord(const std::string& source, int64_t* size) {
-  std::FILE* f = std::fopen(InstallRecordPath(source).c_str(), "rb");
+  std::FILE* f = OpenRegularFile(InstallRecordPath(source).c_str(), fmOpenRead);
   if (!f) return std::string();
   uint8_t head[10];
   char name[kMaxName + 1];

@@ -49,6 +49,8 @@ constexpr int32_t kRowHeight = 8;
 PlayerIniValues ReadPlayerIni(const std::string& path) {
   PlayerIniValues v;
   EIniFile ini(path);
+  v.Readable = ini.Readable();
+  if (!v.Readable) return v;
   // A port outside 1-65535 would be cut to another 16-bit number, and a
   // value that is not all decimal digits ("0x5DC0", "24000abc") would be
   // read as the digits it holds: the sign says so and listens on its
@@ -104,7 +106,12 @@ int EPlayerProcess::PlayerInit() {
   RouteInfo();
 
   // signplayer.ini is read and rewritten once, before the link starts.
-  Ini = ReadPlayerIni(SettingsFilePath(program));
+  const std::string iniPath = SettingsFilePath(program);
+  Ini = ReadPlayerIni(iniPath);
+  if (!Ini.Readable) {
+    LogPrintf("%s cannot be read: the sign does not start on default settings\n", iniPath.c_str());
+    return kExitSettingsUnreadable;
+  }
 
   // The sign's own information: the LED driver's status (the panel's
   // display mode, the data port's rate, the hardware ID, the FPGA) in the
@@ -403,7 +410,11 @@ int EPlayerProcess::Main() {
   LoadSystemClockFromRtc();
   ScreenOpen();
   Display().LoadBackgroundImage(std::string(GetCurrentDir().c_str()) + "background640x480.bin");
-  PlayerInit();
+  if (const int refused = PlayerInit(); refused != 0) {
+    ScreenClose();
+    LogPrintf("TerminateValue=%d\n", refused);
+    return refused;
+  }
   // The mirror starts with the picture the sign shows at start.
   Display().MirrorScreen();
   CleanMessageFolder();

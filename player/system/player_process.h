@@ -30,6 +30,9 @@ struct PlayerIniValues {
   std::string SensorPortDevice = DefaultSerialDevice(2);
   // [Display] MirrorFile: every presented picture is also written there.
   std::string MirrorFile;
+  // False when the file could not be read (not a regular file of text):
+  // the values above are then the defaults, which the sign must not use.
+  bool Readable = true;
 };
 
 // Reads the values and rewrites the file (sorted, upper-case names, CR LF).
@@ -57,9 +60,12 @@ bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options);
 
 // The exit code of a player that finds another one running in its folder.
 constexpr int kExitFolderInUse = 6;
-// The exit code of a player that cannot tell which file holds its settings
-// (SettingsFilePath): it does not start.
-constexpr int kExitSettingsUnclear = 7;
+// The exit code of a player that cannot use its settings file: it cannot
+// be read (with the defaults the sign would listen on another port than
+// its own), or the folder holds it under two spellings (SettingsFilePath).
+// It does not start.
+constexpr int kExitSettingsUnreadable = 7;
+constexpr int kExitSettingsUnclear = kExitSettingsUnreadable;
 // The lock file that marks a sign folder as in use by a running player.
 extern const char kPlayerLockFile[];
 // Takes the exclusive lock of the folder (trailing '/' expected) for the

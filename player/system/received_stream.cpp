@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -374,7 +372,7 @@ bool EReceivedStream::OpenFile() {
     // Fixed names are written under a temporary name of their folder and
     // renamed at the end tag.
     session_.PartPath = temporary ? session_.Target : MakeTempFileIn(Str(ExtractFilePath(session_.Target.c_str())));
-    session_.File = std::fopen(session_.PartPath.c_str(), "wb+");
+    session_.File = OpenRegularFile(session_.PartPath.c_str(), fmCreate);
   }
   if (!session_.File) {
     char text[320];
@@ -644,7 +642,7 @@ void EReceivedStream::SendLogFile(int32_t month) {
   char name[32];
   std::snprintf(name, sizeof name, "%02d.LOG", month);
   std::string path = ProgramFolder() + "Logs/" + name;
-  std::ifstream in(path, std::ios::binary);
+  std::FILE* in = OpenRegularFile(path.c_str(), fmOpenRead);
   if (!in) {
     LogPrintf("%s Open error...\n", path.c_str());
     // No log of that month: the answer ends at once, so the PC says so
@@ -652,7 +650,10 @@ void EReceivedStream::SendLogFile(int32_t month) {
     peer_.SendEndOfAnswer();
     return;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  uint8_t block[8192];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.insert(bytes.end(), block, block + n);
+  std::fclose(in);
   std::vector<uint8_t> r{kTagFileName, static_cast<uint8_t>(std::strlen(name))};
   PutBytes(r, name);
   PutLe(r, LoadFileStamp(path.c_str()), 4);
@@ -750,12 +751,13 @@ void EReceivedStream::OpenFileForPc(const std::string& name) {
   CloseFileForPc();
   std::string rel = PlayerRelativePath(name);
   std::string path = rel.empty() ? std::string() : Str(StoredFilePath((ProgramFolder() + rel).c_str()));
-  struct stat st {};
-  if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) session_.PcFile = std::fopen(path.c_str(), "rb");
+  if (!path.empty()) session_.PcFile = OpenRegularFile(path.c_str(), fmOpenRead);
   std::vector<uint8_t> a{kAnsFileOpened};
   if (!session_.PcFile) {
     a.resize(11, 0);
   } else {
+    struct stat st {};
+    if (fstat(fileno(session_.PcFile), &st) != 0) st.st_size = 0;
     PutLe(a, static_cast<uint32_t>(st.st_size), 4);
     std::string shown = name.substr(0, 0xFFFF);
     PutLe(a, shown.size(), 2);

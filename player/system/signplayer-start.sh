@@ -10,7 +10,9 @@
 #                         package before installing it), then reboot
 #   4 erase storage     - empty the message, video and animation folders, then reboot
 #   6 folder in use     - another player runs in the folder: stop
-#   7 settings unclear  - signplayer.ini stands there under two spellings: stop
+#   7 bad settings      - signplayer.ini cannot be read, or stands there
+#                         under two spellings: stop (the player would not
+#                         start again until it is mended)
 # Any other code (a crash) starts the player again after a pause.
 #
 # Every start of the player runs in the zone the player stored ("TZ=..." in
@@ -121,7 +123,7 @@ while true; do
       exit 6
       ;;
     7)
-      log "signplayer.ini stands in $PROGRAM_FOLDER under two spellings; keep one"
+      log "signplayer.ini in $PROGRAM_FOLDER cannot be read, or stands there under two spellings; keep one readable file"
       exit 7
       ;;
     *)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,8 +21,10 @@ int ESystemCommands::Run(const std::vector<std::string>& argv, const std::string
   if (pid < 0) return -1;
   if (pid == 0) {
     if (!outputPath.empty()) {
-      int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0) _exit(127);
+      // Never waits on a FIFO put there, never follows a link elsewhere.
+      int fd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW, 0644);
+      struct stat st {};
+      if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) _exit(127);
       dup2(fd, 1);
       ::close(fd);
     }

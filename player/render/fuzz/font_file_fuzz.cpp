@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0) stream.WriteBuffer(data, static_cast<int32_t>(size));
   stream.Position = 0;
   ExtFontItem font;
-  ReadFontStream(stream, font);
+  const FontRead read = ReadFontStream(stream, font);
+  // A font is whole or has no glyphs at all.
+  if (read.Whole != (font.GlyphData != nullptr)) std::abort();
   volatile uint32_t ink = 0;
   for (int code = 0; code < 256; ++code) {
     const uint8_t* glyph = font.Glyph(static_cast<uint8_t>(code));

@@ -33,7 +33,7 @@ struct FontFolder : TestFolder {
     Write("ExtFont/A.PTN", CountingFont(8, 9, 2));
     Write("ExtFont/B.PTN", CountingFont(10, 11, 2));
     Write("ExtFont/C.PTN", CountingFont(12, 13, 2));
-    ReadFontFile("FONT1.PTN", font1);
+    EXPECT_TRUE(ReadFontFile("FONT1.PTN", font1).Whole);
     font1.Name = "";
   }
   ~FontFolder() { std::free(font1.GlyphData); }
@@ -45,7 +45,7 @@ TEST(FontFileTest, GlyphOfCodeCIsAtItsSlot) {
   // 10 pixels wide: two bytes a row; 3 rows: a 6-byte slot.
   TestFolder::Write("W.PTN", MakePtn(10, 3, {{"#.........", "", "........##"}}));
   ExtFontItem item;
-  ReadFontFile("W.PTN", item);
+  EXPECT_TRUE(ReadFontFile("W.PTN", item).Whole);
   ASSERT_NE(item.GlyphData, nullptr);
   EXPECT_EQ(item.Width, 10);
   EXPECT_EQ(item.Height, 3);
@@ -73,16 +73,22 @@ TEST(FontFileTest, UnusableFilesGiveNoGlyphs) {
       {"height 0", MakePtn(8, 0, {})},
       {"width 0", MakePtn(0, 8, {})},
       {"slot too large for 16 bits", std::string("\x94\0\xFF\xFF\xFF\xFF", 6) + std::string(16, 'x')},
+      {"cut inside a glyph", CountingFont(8, 8, 40).substr(0, 6 + 8 * 20 + 3)},
+      {"cut after a byte", CountingFont(8, 8, 40).substr(0, 7)},
+      {"blank slots only", MakePtn(8, 8, {})},
+      {"a picture's bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(300, 'p')},
   };
   for (const Case& c : cases) {
     TestFolder::Write("X.PTN", c.bytes);
     ExtFontItem item;
-    ReadFontFile("X.PTN", item);
+    const FontRead read = ReadFontFile("X.PTN", item);
+    EXPECT_FALSE(read.Whole) << c.what;
+    EXPECT_STRNE(read.Why, "") << c.what;
     EXPECT_EQ(item.GlyphData, nullptr) << c.what;
     EXPECT_EQ(item.Glyph('A'), nullptr) << c.what;
   }
   ExtFontItem missing;
-  EXPECT_THROW(ReadFontFile("NONE.PTN", missing), Exception);
+  EXPECT_THROW(static_cast<void>(ReadFontFile("NONE.PTN", missing)), Exception);
 }
 
 TEST(FontListTest, KeepsFontsBothMessagesUseAndFreesTheOthers) {

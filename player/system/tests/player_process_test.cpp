@@ -324,6 +324,9 @@ TEST_F(SignplayerProgramTest, APortHeldAtStartIsListenedOnOnceFree) {
   Start();
   const auto log = [this] { return folder.Read("player.log"); };
   ASSERT_TRUE(signplayer_test::WaitUntil([&] { return signplayer_test::Contains(log(), "bind error!\n"); })) << log();
+  // The failure names the port the sign could not listen on.
+  EXPECT_TRUE(signplayer_test::Contains(log(), "bind error!\nTCP port " + std::to_string(port) + " cannot be listened on"))
+      << log();
   close(holder);
   EXPECT_TRUE(signplayer_test::WaitUntilListening(port)) << log();
   const std::string text = log();

@@ -591,11 +591,15 @@ TEST_F(SendingTest, EverySignDialogsReadingAndSendTellsAFailureInTheStatusLine) 
         EXPECT_NE(std::find(reached.begin(), reached.end(), row), reached.end()) << row;
     // A good reading no longer leaves an earlier failure: the read-back
     // window shows what it read, the firmware dialog's reading says so.
-    for (TSignReader* r : {&OnOffReader(), &SignInfoReader()})
-        *r = [](std::vector<uint8_t>& answer) {
-            answer.assign(kSignInfoRecordSize, 0);
-            return 0;
-        };
+    // (An on/off answer of no times: its count alone.)
+    OnOffReader() = [](std::vector<uint8_t>& answer) {
+        answer.assign(4, 0);
+        return 0;
+    };
+    SignInfoReader() = [](std::vector<uint8_t>& answer) {
+        answer.assign(kSignInfoRecordSize, 0);
+        return 0;
+    };
     const std::pair<const char*, const char*> good[] = {{"SetOnOffSchedule1", "BtnRetrive"},
                                                         {"UpdateSign1", "BtnGetSignInfo"}};
     for (const auto& [item, button] : good) {

@@ -515,13 +515,17 @@ TEST_F(SignDialogsTest, ReadBacksRefuseAnswersTheyCannotShowAndSaySo) {
     cases.push_back({kLimiter, with(limiter, 5, Golden().u32(101).get()), "night time maximum: 101"});
     cases.push_back({kLimiter, with(limiter, 21, Golden().u32(20000).get()), "sensor threshold: 20000"});
     cases.push_back({kLimiter, with(limiter, 21, Golden().u32(0).get()), "sensor threshold: 0"});
+    // Retrive in the case's dialog, with the case's answer.
+    const auto retrieve = [](const Case& c, bool& shown, bool& told) {
+        if (c.dialog == kOnOff) RetrieveWith<TScheduleOnOffForm>(OnOffReader(), c.answer, shown, told);
+        if (c.dialog == kReboot) RetrieveWith<TScheduleRebootForm>(RebootReader(), c.answer, shown, told);
+        if (c.dialog == kLimiter) RetrieveWith<TBrightnessLimiterForm>(LimiterReader(), c.answer, shown, told);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         messages_.clear();
         bool shown = true, told = true;
-        if (c.dialog == kOnOff) RetrieveWith<TScheduleOnOffForm>(OnOffReader(), c.answer, shown, told);
-        if (c.dialog == kReboot) RetrieveWith<TScheduleRebootForm>(RebootReader(), c.answer, shown, told);
-        if (c.dialog == kLimiter) RetrieveWith<TBrightnessLimiterForm>(LimiterReader(), c.answer, shown, told);
+        retrieve(c, shown, told);
         EXPECT_FALSE(shown) << "shown as the sign's reading";
         EXPECT_FALSE(told) << "told as read";
         ASSERT_EQ(messages_.size(), 1u);
@@ -533,9 +537,7 @@ TEST_F(SignDialogsTest, ReadBacksRefuseAnswersTheyCannotShowAndSaySo) {
         SCOPED_TRACE(c.named);
         messages_.clear();
         bool shown = false, told = false;
-        if (c.dialog == kOnOff) RetrieveWith<TScheduleOnOffForm>(OnOffReader(), c.answer, shown, told);
-        if (c.dialog == kReboot) RetrieveWith<TScheduleRebootForm>(RebootReader(), c.answer, shown, told);
-        if (c.dialog == kLimiter) RetrieveWith<TBrightnessLimiterForm>(LimiterReader(), c.answer, shown, told);
+        retrieve(c, shown, told);
         EXPECT_TRUE(shown);
         EXPECT_TRUE(told);
         EXPECT_TRUE(messages_.empty());

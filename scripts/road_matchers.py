@@ -25,11 +25,20 @@ do (the road's own files and functions, its calls, a held wait, the
 exceptions file) and is reported in the same form. check_roads.py runs this
 stage with --compiled BUILD.
 
-The matchers' results for a translation unit are kept under
-BUILD/road_matchers/ by a hash of its command, of the matchers and of every
-file it reads outside the system's folders (ninja's dependency lists): an
-unchanged unit is not parsed again. The units that use the build's
-precompiled header get one of clang's own, made once for each set of flags.
+Units read alike (the same flags, but for include folders that hold
+nothing, and the same precompiled header's contents) are parsed together in
+batches, one source that includes each: the headers, Qt's above all, are
+parsed once a batch instead of once a unit. Two units that would clash
+read as one (each sees a name the other sees from another file: a
+file-local helper of the same name, two programs' main) go into different
+batches; a clash not foreseen is found by the compiler's error and the
+batch is read again in two parts. A group read in several batches reads
+its precompiled header from one of clang's own.
+
+The matchers' results for a batch are kept under BUILD/road_matchers/ by a
+hash of the matchers and of each member's command and every file it reads
+outside the system's folders (ninja's dependency lists): an unchanged batch
+is not parsed again.
 """
 import hashlib
 import json
@@ -181,13 +190,14 @@ MORE_OWN = {"box": [("winkit/modal_run.*", None)]}
 
 
 def Query():
-    """clang-query's commands: one traversal that binds every matcher."""
+    """clang-query's commands: one traversal that binds every matcher,
+    outside the system's headers (whose hits no one reads)."""
     parts = []
     for ident, _, _, matcher in MATCHERS:
         parts.append(matcher if ".bind(" in matcher else matcher + '.bind("' + ident + '")')
     return ("set bind-root false\nset output diag\nset traversal IgnoreUnlessSpelledInSource\n" +
             "".join("let %s %s\n" % let for let in _Lets()) +
-            "match stmt(eachOf(" + ", ".join(parts) + "))\n")
+            "match stmt(unless(isExpansionInSystemHeader()), eachOf(" + ", ".join(parts) + "))\n")
 
 
 BINDS = re.compile(r'^(.+?):(\d+):(\d+): note: "(\w+)" binds here')
@@ -315,8 +325,207 @@ def Key(query, flags, path, directory, deps, memo):
     return h.hexdigest()
 
 
+def GroupFlags(flags, pch):
+    """What decides how a unit is read, as a key: its flags without the
+    include folders that hold nothing (a target's folder of generated files,
+    empty or not made yet, finds no header), and what its precompiled
+    header includes rather than where that header lies (each target has its
+    own, most of them alike)."""
+    kept = []
+    i = 0
+    while i < len(flags):
+        a = flags[i]
+        folder = flags[i + 1] if a == "-I" and i + 1 < len(flags) else a[2:] if a.startswith("-I") else None
+        if folder is not None and not (os.path.isdir(folder) and os.listdir(folder)):
+            i += 2 if a == "-I" else 1
+            continue
+        kept.append(a)
+        i += 1
+    header = None
+    if pch:
+        with open(pch, encoding="utf-8") as f:
+            header = f.read()
+    return tuple(kept), header
+
+
+_SCOPE = re.compile(r"\b(?:inline\s+)?namespace\b\s*([\w:]*)\s*$|\bextern\s*\"\s*\"\s*$")
+_ENUM = re.compile(r"\benum\s+(?!class\b|struct\b)(?:\w+\s*)?(?::[^{;]*)?$")
+_TYPE = re.compile(r"\b(?:struct|class|union|enum(?:\s+(?:class|struct))?)\s+(\w+)\s*(?:final\s*)?(?::[^;]*)?$")
+_ALIAS = re.compile(r"^\s*(?:template\s*<.*>\s*)?using\s+(\w+)\s*=|\btypedef\b.*?(\w+)\s*(?:\[[^\]]*\]\s*)*$")
+_VARIABLE = re.compile(r"(\w+)\s*(?:\[[^\]]*\]\s*)*(?:=|\{|$)")
+_QUOTED_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*["<]([^">]+)[">]', re.M)
+
+
+def FileNames(text, header=True):
+    """The names a header defines at namespace scope, without their
+    namespaces: its variables, types (not their other names) and the values
+    of its plain enums, and apart, its functions (declared or defined); of a
+    source file (header false), the names it keeps to itself (in an
+    anonymous namespace, static or constant), its types and main. Returns
+    (names, the header's functions). A name missed here only costs a second
+    parse."""
+    code, inside = check_roads.Mask(text)
+    blank = check_roads.Blank(code, inside)
+    blank = re.sub(r"(?m)^[ \t]*#.*$", lambda m: " " * len(m.group(0)), blank)
+    names = set()
+    functions = set()
+    # The open braces: "ns" for a named namespace's, "anon" for one without
+    # a name, ("enum", offset) for a plain enum's at namespace scope, None
+    # for any other body (a function's, a class's, an initialiser's).
+    stack = []
+    boundary = 0
+
+    def Declared(text, body):
+        text = re.sub(r"\s+", " ", text).strip()
+        if not text or re.match(r"(extern|friend|using namespace|static_assert)\b", text):
+            return
+        own = header or "anon" in stack or re.match(r"(\w+ )*static\b", text)
+        m = _TYPE.search(text)
+        if body and m and "(" not in text:
+            names.add(m.group(1))
+        elif not body and _ALIAS.search(text):
+            # Another name of a type: the same one in most headers that
+            # give it (a clash is read apart after all).
+            return
+        elif "(" in text and (body or not re.search(r"=|\{", text.split("(")[0])):
+            # A header's declaration names its function as well as a body.
+            name = check_roads.FunctionName(text) if body or header else None
+            if name and "::" not in name and (own or name == "main"):
+                (functions if header else names).add(name)
+        elif not body and not re.search(r"\b(struct|class|union|enum)\s+\w+$", text):
+            declarator = text.split("=")[0].split("{")[0]
+            m = _VARIABLE.search(declarator + "=")
+            if m and "::" not in declarator and (own or re.search(r"\b(const|constexpr)\b", declarator)):
+                names.add(m.group(1))
+
+    for i, c in enumerate(blank):
+        if c not in "{};":
+            continue
+        at_scope = all(n in ("ns", "anon") for n in stack)
+        if c == "{":
+            opening = blank[boundary:i]
+            scope = _SCOPE.search(opening) if at_scope else None
+            if scope:
+                stack.append("anon" if re.search(r"\bnamespace\s*$", opening) else "ns")
+            else:
+                if at_scope and not re.search(r"=\s*$", opening):
+                    Declared(opening, True)
+                stack.append(("enum", i) if at_scope and _ENUM.search(opening) else None)
+            boundary = i + 1
+        elif c == "}":
+            if stack:
+                opened = stack.pop()
+                if isinstance(opened, tuple):
+                    names.update(re.findall(r"(?:^|,)\s*(\w+)", blank[opened[1] + 1:i]))
+            boundary = i + 1
+        elif at_scope:
+            # An initialiser's braces end before the statement does.
+            if "}" not in blank[boundary:i]:
+                Declared(blank[boundary:i], False)
+            boundary = i + 1
+    return names, functions
+
+
+def SeenNames(root, rel, memo):
+    """{name: (the files that define it, whether any of them makes it more
+    than a header's function)} of what a unit sees of the tree: its own
+    names and those of every header of the tree it includes, however deep."""
+    seen = {}
+    stack = [rel]
+    visited = set()
+    while stack:
+        path = stack.pop()
+        if path in visited:
+            continue
+        visited.add(path)
+        if path not in memo:
+            try:
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+            except OSError:
+                text = ""
+            included = []
+            for name in _QUOTED_INCLUDE.findall(text):
+                for candidate in (os.path.join(os.path.dirname(path), name), name):
+                    candidate = os.path.normpath(candidate)
+                    if not candidate.startswith("..") and os.path.isfile(os.path.join(root, candidate)):
+                        included.append(candidate)
+                        break
+            memo[path] = FileNames(text, path != rel) + (included,)
+        names, functions, included = memo[path]
+        for strong, found in ((True, names), (False, functions)):
+            for name in found:
+                files, was = seen.get(name, (frozenset(), False))
+                seen[name] = (files | {path}, was or strong)
+        stack.extend(included)
+    return seen
+
+
+def Clash(batch, seen):
+    """Whether a unit that sees these names clashes with a batch: a name
+    both see from different files, a header's function aside (overloads and
+    names in other namespaces stand together)."""
+    for name, (files, strong) in seen.items():
+        other = batch.get(name)
+        if other and (strong or other[1]) and other[0] - {files}:
+            return True
+    return False
+
+
+def Batches(plans, jobs):
+    """The units read alike, in batches that each parse their headers once:
+    no two units in one batch that clash, no batch much larger than the
+    units over twice the jobs; the largest first."""
+    groups = {}
+    for plan in plans:
+        groups.setdefault(plan["group"], []).append(plan)
+    size = max(16, -(-len(plans) // (2 * jobs)))
+    batches = []
+    for members in groups.values():
+        count = -(-len(members) // size)
+        step = -(-len(members) // count)
+        # Each unit goes into the first batch that has room and no clash;
+        # a batch keeps {name: (the sets of files, whether any is more than
+        # a header's function)}.
+        filled = []
+        for plan in members:
+            batch = next((b for b in filled if len(b[0]) < step and not Clash(b[1], plan["names"])), None)
+            if batch is None:
+                batch = ([], {})
+                filled.append(batch)
+            batch[0].append(plan)
+            for name, (files, strong) in plan["names"].items():
+                sets, was = batch[1].get(name, (set(), False))
+                batch[1][name] = (sets | {files}, was or strong)
+        batches += [b[0] for b in filled]
+    return sorted(batches, key=len, reverse=True)
+
+
+ERROR = re.compile(r"^(.+?):\d+:\d+: (?:fatal )?error:")
+INCLUDED = re.compile(r"^In file included from (.+?):(\d+):")
+
+
+def FirstFailing(stderr, source):
+    """The batch's member (0-based) that the compiler's first error stands
+    in, or was included from; None if the error names no member."""
+    member = None
+    for line in stderr.splitlines():
+        m = INCLUDED.match(line)
+        if m and m.group(1) == source:
+            member = int(m.group(2)) - 1
+            continue
+        if ERROR.match(line):
+            return member
+    return None
+
+
+def Failed(result):
+    return result.returncode != 0 or re.search(r"\berror:", result.stderr)
+
+
 def MakePch(header, flags, folder):
-    """clang's precompiled header of the build's header under these flags."""
+    """clang's precompiled header of the build's header under these flags,
+    or None when clang cannot make it."""
     out = os.path.join(folder, "pch-" + Sha(("\0".join(flags) + header).encode())[:20] + ".pch")
     if not os.path.exists(out):
         with open(header, encoding="utf-8") as f:
@@ -334,10 +543,39 @@ def MakePch(header, flags, folder):
     return out
 
 
-def RunUnit(rel, root, directory, flags, query_file):
-    """The unit's hits: [(path, line, column, id)]."""
+def RunBatch(members, root, folder, query_file, pch):
+    """The hits of one batch of units read alike ([plan]): one source that
+    includes each member, parsed once. Units that clash when read as one
+    (a name both define that FileNames did not see) are read apart: the
+    members before the first one in error, and the rest from it on. pch:
+    the flags that take the members' precompiled header."""
+    directory, flags = members[0]["directory"], members[0]["flags"] + pch
+    if len(members) == 1:
+        source = os.path.join(root, members[0]["rel"])
+    else:
+        source = os.path.join(folder, "batch-" + Sha("\0".join(m["key"] for m in members).encode())[:20] + ".cpp")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write("".join('#include "%s"\n' % os.path.join(root, m["rel"]) for m in members))
+    hits, result = RunUnit(source, directory, flags, query_file)
+    if len(members) > 1:
+        os.remove(source)
+        if Failed(result):
+            # The first member in error, read alone, names its own errors.
+            first = FirstFailing(result.stderr, source)
+            if first is not None:
+                split = max(first, 1)
+                return (RunBatch(members[:split], root, folder, query_file, pch) +
+                        RunBatch(members[split:], root, folder, query_file, pch))
+    if Failed(result):
+        raise RuntimeError(f"clang-query failed on {', '.join(m['rel'] for m in members)}:\n"
+                           f"{result.stderr[-3000:]}")
+    return hits
+
+
+def RunUnit(source, directory, flags, query_file):
+    """The hits of one source: [(path, line, column, id)]."""
     for attempt in range(3):
-        result = subprocess.run(["clang-query", "-f", query_file, os.path.join(root, rel), "--"] + flags +
+        result = subprocess.run(["clang-query", "-f", query_file, source, "--"] + flags +
                                 ["-Wno-everything", "-ferror-limit=0"],
                                 cwd=directory, capture_output=True, text=True)
         # A crash of the tool (a busy machine's memory) is tried again.
@@ -350,6 +588,11 @@ def RunUnit(rel, root, directory, flags, query_file):
             hits.append((os.path.realpath(os.path.join(directory, m.group(1))), int(m.group(2)), int(m.group(3)),
                          m.group(4)))
     return hits, result
+
+
+# A group of units read in this many batches or more reads its precompiled
+# header from clang's own: making it costs about two batches' headers.
+PCH_BATCHES = 3
 
 
 def Hits(root, build, jobs=None, log=None):
@@ -371,6 +614,10 @@ def Hits(root, build, jobs=None, log=None):
     jobs = jobs or len(os.sched_getaffinity(0))
     plans = []
     tree_headers = None
+    # Each group of units read alike is read with its first unit's flags
+    # and precompiled header.
+    groups = {}
+    scanned = {}
     for rel, argv, directory, output in units:
         flags, pch = CompilerArgs(argv)
         obj = output or next((argv[i + 1] for i in range(len(argv) - 1) if argv[i] == "-o"), None)
@@ -379,42 +626,57 @@ def Hits(root, build, jobs=None, log=None):
             deps = ["headers:" + (tree_headers or TreeHeaders(root, memo))]
             tree_headers = deps[0][len("headers:"):]
         key = Key(query, flags + ([pch] if pch else []), os.path.join(root, rel), directory, deps, memo)
-        plans.append((rel, directory, flags, pch, key))
-    uncached = [p for p in plans if not os.path.exists(os.path.join(folder, p[4] + ".hits"))]
+        group = (directory,) + GroupFlags(flags, pch)
+        flags, pch = groups.setdefault(group, (flags, pch))
+        names = SeenNames(root, rel, scanned)
+        plans.append({"rel": rel, "directory": directory, "flags": flags, "pch": pch, "group": group, "key": key,
+                      "names": names})
+    batches = []
+    for batch in Batches(plans, jobs):
+        key = Sha((query + "\0" + "\0".join(m["key"] for m in batch)).encode())
+        batches.append((key, batch))
+    uncached = [b for b in batches if not os.path.exists(os.path.join(folder, b[0] + ".hits"))]
+    runs = {}
+    for _, batch in uncached:
+        runs[batch[0]["group"]] = runs.get(batch[0]["group"], 0) + 1
+    found = set()
     with ThreadPoolExecutor(max_workers=jobs) as pool:
-        needed = {(p[3], tuple(p[2])) for p in uncached if p[3]}
-        made = dict(zip(needed, pool.map(lambda k: MakePch(k[0], list(k[1]), folder), needed)))
+        # The build's precompiled header, included as it stands, or clang's
+        # own of it for a group read many times.
+        headers = {}
+        for group, count in runs.items():
+            flags, pch = groups[group]
+            if pch:
+                headers[group] = pool.submit(MakePch, pch, flags, folder) if count >= PCH_BATCHES else None
 
-        def One(plan):
-            rel, directory, flags, pch, key = plan
+        def PchFlags(group):
+            made = headers.get(group) and headers[group].result()
+            return ["-include-pch", made] if made else ["-include", groups[group][1]] if groups[group][1] else []
+
+        def One(keyed):
+            key, batch = keyed
             cached = os.path.join(folder, key + ".hits")
             if os.path.exists(cached):
                 with open(cached, encoding="utf-8") as f:
                     return json.load(f)
-            extra = []
-            if pch:
-                extra = ["-include-pch", made[(pch, tuple(flags))]] if made.get((pch, tuple(flags))) else \
-                        ["-include", pch]
-            hits, result = RunUnit(rel, root, directory, flags + extra, query_file)
-            if result.returncode != 0 or re.search(r"\berror:", result.stderr):
-                raise RuntimeError(f"clang-query failed on {rel}:\n{result.stderr[-3000:]}")
+            hits = RunBatch(batch, root, folder, query_file, PchFlags(batch[0]["group"]))
             with open(cached + ".part", "w", encoding="utf-8") as f:
                 json.dump(hits, f)
             os.replace(cached + ".part", cached)
             return hits
 
-        found = set()
-        for hits in pool.map(One, plans):
+        for hits in pool.map(One, batches):
             for path, line, column, ident in hits:
                 if path.startswith(root + os.sep):
                     found.add((os.path.relpath(path, root).replace(os.sep, "/"), line, column, ident))
-    # The results of units as they no longer are go.
-    kept = {p[4] + ".hits" for p in plans}
+    # The results of batches as they no longer are go, and the precompiled
+    # headers (made again on the next run that needs them).
+    kept = {b[0] + ".hits" for b in batches}
     for name in os.listdir(folder):
-        if name.endswith(".hits") and name not in kept:
+        if name.endswith((".hits", ".pch")) and name not in kept:
             os.remove(os.path.join(folder, name))
     if log:
-        log(f"road matchers: {len(plans)} units, {len(uncached)} parsed")
+        log(f"road matchers: {len(plans)} units in {len(batches)} batches, {len(uncached)} parsed")
     return found
 
 

@@ -47,6 +47,7 @@
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 // How often a change of language looks again whether the dialogs are free.
@@ -64,7 +65,11 @@ TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settin
         QAction* a = menu_->addAction(QString());
         texts_.push_back({a, text});
         a->setObjectName(name);
-        winkit::Connect(a, &QAction::triggered, this, run);
+        // A command given while the window waits (a second request from a
+        // timer or another window) starts nothing: the wait goes on alone.
+        winkit::Connect(a, &QAction::triggered, this, [this, run] {
+            if (!winkit::TWindowWait::Running(window_)) run();
+        });
     };
     item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] {
         if (connectionSettings)

@@ -270,9 +270,13 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
             fixture.dialogs.push_back(d.objectName().toStdString());
             return walk.Run(d);
         });
+        // Each control is held as it is found: a drive may delete a later
+        // one (a tool that is made anew).
         const std::vector<winkit_test::TDrive> drives = winkit_test::Drives(form.get());
+        std::vector<QPointer<QWidget>> controls;
+        for (const winkit_test::TDrive& d : drives) controls.emplace_back(d.control);
         for (size_t i = 0; i < drives.size() && form && form->isVisible(); ++i) {
-            QPointer<QWidget> control = drives[i].control;
+            const QPointer<QWidget> control = controls[i];
             const winkit_test::TDrive drive = drives[i];
             if (!control || !control->isVisible() || !control->isEnabled()) continue;
             const auto run = [control, drive] {

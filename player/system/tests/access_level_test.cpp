@@ -68,8 +68,13 @@ struct Session {
 // its packets and its answer is under way, with the reason.
 const std::map<size_t, const char*> kLinkFieldsAtStart = {
     {2, "AwaitingPassword: the password was taken"},
+    {9, "AckOwed: the answer owed to a data packet is sent once the stream has handled it"},
+    {10, "AckOwedNumber: as AckOwed"},
 };
-const std::map<size_t, const char*> kStreamFieldsAtStart = {};
+const std::map<size_t, const char*> kStreamFieldsAtStart = {
+    {3, "Header: the bytes of a header are let go once it is whole"},
+    {8, "Written: the first bytes of a file wait in Staging"},
+};
 
 class AccessLevelTest : public ScheduleFixture {
  protected:
@@ -201,7 +206,7 @@ class AccessLevelTest : public ScheduleFixture {
     for (const Wire& m : {Wire{25, 0}, Wire{26, 1}, Cat({15}, packet_helpers::Le32(5)),
                           Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
       Feed(Frame(-2, m));
-    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
+    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(7).U8(2).I32(100).Raw("0123456789").vec()));
     receiver_->Session().AnswerAbort = 1;
     receiver_->Session().AnswerStop = 1;
   }

@@ -301,7 +301,8 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
     SignInfoReader() = savedReaders[3];
     std::string found;
     for (const auto& [where, what] : reached) found += where + " (" + what.toStdString() + ") ";
-    // The waits a user reaches in these dialogs; a wait the walk stops
+    // The waits a user reaches in these dialogs and from the main window's
+    // commands; a wait the walk stops
     // reaching would leave it untried. Not reached here: Update Sign's
     // update (it needs a firmware package chosen).
     for (const char* known :
@@ -309,7 +310,10 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
           "TScheduleRebootForm: Button1", "TBrightnessLimiterForm: BtnRetrive",
           "TBrightnessLimiterForm: BtnSendCommand", "TScheduleBrightnessForm: BitBtn1", "TGVAREditForm: SendBtn",
           "TMacConfigForm: btnSend", "TNetConfigForm: Button1", "TUpdateSignForm: BtnGetSignInfo",
-          "TAnimForm: PreviewBtn"})
+          "TAnimForm: PreviewBtn",
+          // The main window's own commands whose waits a second start reached.
+          "ComportSettings1", "ID1", "Baud1", "Com1", "MenuItemDirectLink", "MenuItemUseInternet",
+          "MenuItemManualDial", "Hangup1", "LegacySignInfo1"})
         EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
     std::cout << "waits reached in dialogs: " << found << "\n";
 }

@@ -232,7 +232,11 @@ void TMainForm1::CreateActions() {
         auto* action = new QAction(this);
         action->setObjectName(name);
         if (!key.isEmpty()) action->setShortcut(key);
-        winkit::Connect(action, &QAction::triggered, this, [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
+        // A command given while the window waits (a second request from a
+        // timer or another window) starts nothing: the wait goes on alone.
+        winkit::Connect(action, &QAction::triggered, this, [this, slot] {
+            if (!winkit::TWindowWait::Running(*this)) Guarded([this, slot] { (this->*slot)(); });
+        });
         return action;
     };
     menuItemNewFile_ = make("MenuItemNewFile", &TMainForm1::MenuItemNewFileClick, QKeySequence("Ctrl+N"));

@@ -81,6 +81,7 @@
 #include "signlink/transfer_log.h"
 #include "transfer/send_files.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 
@@ -150,7 +151,11 @@ void TMainForm1::CreateSendingMenus() {
         QAction* a = menu->addAction(tr(text));
         a->setProperty(kSourceText, QString::fromUtf8(text));
         a->setObjectName(name);
-        winkit::Connect(a, &QAction::triggered, this, [run] { Shielded(run); });
+        // A command given while the window waits (a second request from a
+        // timer or another window) starts nothing: the wait goes on alone.
+        winkit::Connect(a, &QAction::triggered, this, [this, run] {
+            if (!winkit::TWindowWait::Running(*this)) Shielded(run);
+        });
         return a;
     };
 

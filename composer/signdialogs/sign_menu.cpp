@@ -47,6 +47,7 @@
 #include "signlink/schedlink_api.h"
 #include "signlink/sign_schedules.h"
 #include "winkit/guarded_connect.h"
+#include "winkit/window_wait.h"
 
 namespace {
 // How often a change of language looks again whether the dialogs are free.
@@ -60,11 +61,8 @@ TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settin
     menu_ = window_.menuBar()->addMenu(QString());
     texts_.push_back({menu_->menuAction(), QT_TR_NOOP("&Sign")});
     menu_->setObjectName("SignMenu");
-    auto item = [this](const char* text, const char* name, auto run) {
-        QAction* a = menu_->addAction(QString());
-        texts_.push_back({a, text});
-        a->setObjectName(name);
-        winkit::Connect(a, &QAction::triggered, this, run);
+    auto item = [this](const char* text, const char* name, std::function<void()> run) {
+        AddCommand(*menu_, text, name, std::move(run));
     };
     item(QT_TR_NOOP("Communication Settings"), "ComportSettings1", [this] {
         if (connectionSettings)
@@ -287,15 +285,23 @@ void TSignMenu::ShowVariablePicker(bool show) {
     }
 }
 
+void TSignMenu::AddCommand(QMenu& menu, const char* text, const char* name, std::function<void()> run) {
+    QAction* a = menu.addAction(QString());
+    texts_.push_back({a, text});
+    a->setObjectName(name);
+    // A command given while the window waits (a second request from a
+    // timer or another window) starts nothing: the wait goes on alone.
+    winkit::Connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+        if (!winkit::TWindowWait::Running(window_)) run();
+    });
+}
+
 void TSignMenu::AddLegacyMenu() {
     QMenu* legacy = menu_->addMenu(QString());
     texts_.push_back({legacy->menuAction(), QT_TR_NOOP("&Older Signs")});
     legacy->setObjectName("LegacySignMenu");
-    auto item = [this, legacy](const char* text, const char* name, auto run) {
-        QAction* a = legacy->addAction(QString());
-        texts_.push_back({a, text});
-        a->setObjectName(name);
-        winkit::Connect(a, &QAction::triggered, this, run);
+    auto item = [this, legacy](const char* text, const char* name, std::function<void()> run) {
+        AddCommand(*legacy, text, name, std::move(run));
     };
     item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] { EditTelephone(); });
     item(QT_TR_NOOP("Direct Adjust Brightness..."), "LegacyDirectBrightness1", [this] {

@@ -126,6 +126,9 @@ private:
     // The legacy link's adjustments: telephone number, direct and
     // time-of-day brightness, temperature offset.
     void AddLegacyMenu();
+    // Adds a command to a menu of the sign's; it starts nothing while the
+    // window waits.
+    void AddCommand(QMenu& menu, const char* text, const char* name, std::function<void()> run);
     TComposerHost& host_;
     QMainWindow& window_;
     TSend& link_;

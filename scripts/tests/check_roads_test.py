@@ -517,6 +517,13 @@ set_key() {
 header = re.compile(r"^\\s*\\[\\s*(.*?)\\s*\\]")  // <-
 PY
 }""", "settings"),
+    # An exception given to a function of a file covers that function
+    # alone: another function of the same file is checked.
+    ("composer/app/export_marks.cpp", """
+void ExportMark() { ProgramData().MessageModified = 1; }
+void OtherMark() {
+    ProgramData().MessageModified = 1;  // <-
+}""", "change"),
     # The wait holds only what its block encloses after it, in the same
     # function: not a loop after a block that held it, nor one before it,
     # nor a lambda that a signal runs later.
@@ -572,6 +579,18 @@ void TMarkForm::Saved() { setWindowModified(false); }""", 'change'),
     ('composer/frames/own_step.cpp', """
 void TStepForm::Click() {
     undo_.BeginChange(state_);  // <-
+}""", 'change'),
+    ('composer/frames/own_end.cpp', """
+void TStepForm::Done() {
+    undo_.EndChange(state_);  // <-
+}""", 'change'),
+    ('composer/frames/own_save_frame.cpp', """
+void TStepForm::Keep() {
+    undo_.SaveFrame(state_);  // <-
+}""", 'change'),
+    ('composer/frames/own_drop.cpp', """
+void TStepForm::Forget() {
+    undo_.DropLast();  // <-
 }""", 'change'),
     ('composer/settings/undo_steps.h', """
 class TUndoSteps {
@@ -800,6 +819,10 @@ std::string Local(const std::string& folder, const std::string& answer) {
     return folder + SafeWireFileName(answer);
 }
 std::string Named(const TEntry& e) { return e.folder + kFileName; }""", None),
+    ('transfer/name_split.cpp', """
+QString Name(const QString& p) {
+    return p.split('/').last();  // <-
+}""", 'names'),
     ('transfer/name_separator.cpp', """
 QString Name(const QString& p) {
     return p.mid(p.lastIndexOf(QDir::separator()) + 1);  // <-
@@ -922,6 +945,7 @@ graphicmaker/app/tip_text.cpp:WindowStaysOnTopHint box a line that names the fla
 player/system/grant.cpp:Grant session the exchange ends as access is granted
 composer/settings/single_instance.cpp:TSingleInstance wait bounded, before any window
 preview/sim_form.cpp:TSimForm::TSimForm wait a pump before the window shows
+composer/app/export_marks.cpp:ExportMark change the export marks what it exported
 
 scheduler/forms/ask.cpp:Ask box the tests answer it through their own hook
 scheduler/forms/ask.cpp:Log write appends to the program's own log

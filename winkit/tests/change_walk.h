@@ -344,8 +344,10 @@ public:
     // Runs every action in each context, its dialogs answered as the
     // program answers them (Cancel): an action that changes the document is
     // one marked step, and one that changes nothing marks nothing.
-    // The actions of a shard (every one when shards is 1) are run.
-    void WalkEveryAction(int shard = 0, int shards = 1) {
+    // The actions of a shard (every one when shards is 1) are run; returns
+    // those that changed the document ("name (context n)").
+    std::vector<std::string> WalkEveryAction(int shard = 0, int shards = 1) {
+        std::vector<std::string> changed;
         StartWalk();
         const bool outside = checkOutside_;
         // A command may write beside the document (a command file for the
@@ -359,15 +361,17 @@ public:
                 if (static_cast<int>(i % static_cast<size_t>(shards)) != shard) continue;
                 if (actionsThatReplaceTheDocument.count(action)) continue;
                 const std::string what = action + " (context " + std::to_string(context) + ")";
-                Check([&] {
-                    ShowContext(context);
-                    Run(action);
-                }, nullptr, &what);
+                if (Check([&] {
+                        ShowContext(context);
+                        Run(action);
+                    }, nullptr, &what))
+                    changed.push_back(what);
                 if (!MainWindow()->isVisible()) MainWindow()->show();
             }
         }
         checkOutside_ = outside;
         EndWalk();
+        return changed;
     }
 
 protected:

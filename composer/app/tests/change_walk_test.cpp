@@ -15,7 +15,10 @@
 #include <QFontDialog>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "composer/frames/bframe_property_form.h"
 #include "composer/frames/colour_box.h"
@@ -109,6 +112,14 @@ const std::map<std::string, std::string> kControlsThatChangeNothing = {
     {"MainForm1@2/*", "a graphic frame takes no text cells: the tool panel changes nothing there"},
 };
 
+// Commands that put another message in place of this one (after the save
+// question), with the reason: no step of this message.
+const std::map<std::string, std::string> kReplaceTheMessage = {
+    {"MenuItemNewFile", "a new message (the save tests)"},
+    {"SpeedButton1", "New: a new message (the save tests)"},
+    {"Open1", "opens another message (the save tests)"},
+};
+
 uint8_t NoSign(int32_t, const char*) { return 0; }
 
 class ChangeWalkTest : public MainFormTest,
@@ -118,6 +129,7 @@ protected:
     static constexpr int kShards = 4;
     void SetUp() override {
         declared = {kNotTriggered, kWindowsThatEditNoMessage, kWindowsNotWalked, kControlsThatChangeNothing};
+        actionsThatReplaceTheDocument = kReplaceTheMessage;
         fixture.answers.assign(100000, TReportAnswer::Yes);
         SetColourDialogHook([](uint32_t& colour) {
             colour = colour == 0x00FF00 ? 0x0000FF : 0x00FF00;
@@ -245,6 +257,20 @@ TEST_P(ChangeWalkTest, EveryControlOfEveryWindowIsOneMarkedUndoableStep) {
     // The windows of a shard.
     const std::vector<winkit_test::TWalkedWindow> windows = WalkEveryWindow(std::get<0>(GetParam()), kShards);
     EXPECT_GT(windows.size(), 3u);
+}
+
+// Every command of the window (its menus, its tool bars, the menus of its
+// tools), named or not, in each kind of frame, its dialogs answered as the
+// walk answers them: one that changes the message is one marked undoable
+// step, one that changes nothing marks nothing. The commands that change
+// the message are named, so that a walk that stops reaching them fails.
+TEST_P(ChangeWalkTest, EveryCommandIsOneMarkedUndoableStep) {
+    Prepare();
+    const std::vector<std::string> changed = WalkEveryAction(std::get<0>(GetParam()), kShards);
+    std::string names;
+    for (const std::string& c : changed) names += c + "\n";
+    std::cout << "The commands that changed the message:\n" << names;
+    EXPECT_FALSE(changed.empty()) << "no command of this part changed the message";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ChangeWalkTest,

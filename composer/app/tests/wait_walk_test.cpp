@@ -207,11 +207,11 @@ TEST_F(WaitWalk, ASignDialogsSendWhoseLinkFreezesOrIsCutTakesNothingAndEndsInAFa
 // from a pump of the events. Each wait takes nothing, in the window that
 // waits or in the main window behind its dialog.
 TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
+    // Every command of the window, named or not (the change walk's finder).
     std::vector<std::string> actions;
     Start();
-    for (QAction* a : form->findChildren<QAction*>())
-        if (!a->objectName().isEmpty() && !a->menu() && a->objectName() != "Exit1")
-            actions.push_back(a->objectName().toStdString());
+    for (const auto& [name, command] : winkit_test::Commands(form.get()))
+        if (name != "Exit1") actions.push_back(name);
     form.reset();
     ASSERT_FALSE(actions.empty());
     const TSignSend savedList = SignListSend(), savedSingle = SingleSignSend();
@@ -244,13 +244,50 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
                 fixture.dialogs.push_back(d.objectName().toStdString());
                 return walk.Run(d);
             });
-            QPointer<QAction> action = form->findChild<QAction*>(QString::fromStdString(name));
-            action->trigger();
-            QApplication::processEvents();
+            const auto run = [this, name] {
+                for (const auto& [named, command] : winkit_test::Commands(form.get()))
+                    if (named == name && command.action) command.action->trigger();
+                    else if (named == name && command.button) command.button->click();
+            };
+            walk.Command(name, run, run);
             SetModalHook(nullptr);
             wait_walk::ExpectNoWaitTookAnything(walk);
             for (const wait_walk::TDialogWalk::TWait& wait : walk.waits) reached[wait.where] = wait.waiting.what;
         }
+        ProgramData().MessageModified = 0;
+        if (form) form->close();
+        form.reset();
+    }
+    // Every control of the main window (its tools, the frames of the
+    // strip), driven as the change walk drives them, in one window.
+    {
+        Start();
+        SignListSend() = pumpingSend;
+        SingleSignSend() = pumpingSend;
+        wait_walk::TDialogWalk walk(*form);
+        walk.dialogsShown = [this] { return static_cast<int>(fixture.dialogs.size()); };
+        SetModalHook([&](QDialog& d) {
+            fixture.dialogs.push_back(d.objectName().toStdString());
+            return walk.Run(d);
+        });
+        // Each control is held as it is found: a drive may delete a later
+        // one (a tool that is made anew).
+        const std::vector<winkit_test::TDrive> drives = winkit_test::Drives(form.get());
+        std::vector<QPointer<QWidget>> controls;
+        for (const winkit_test::TDrive& d : drives) controls.emplace_back(d.control);
+        for (size_t i = 0; i < drives.size() && form && form->isVisible(); ++i) {
+            const QPointer<QWidget> control = controls[i];
+            const winkit_test::TDrive drive = drives[i];
+            if (!control || !control->isVisible() || !control->isEnabled()) continue;
+            const auto run = [control, drive] {
+                if (control) winkit_test::Drive(drive);
+            };
+            walk.Command("MainForm1: " + winkit_test::DriveName(drive), run, run);
+        }
+        SetModalHook(nullptr);
+        SCOPED_TRACE("the main window's controls");
+        wait_walk::ExpectNoWaitTookAnything(walk);
+        for (const wait_walk::TDialogWalk::TWait& wait : walk.waits) reached[wait.where] = wait.waiting.what;
         ProgramData().MessageModified = 0;
         if (form) form->close();
         form.reset();
@@ -264,7 +301,8 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
     SignInfoReader() = savedReaders[3];
     std::string found;
     for (const auto& [where, what] : reached) found += where + " (" + what.toStdString() + ") ";
-    // The waits a user reaches in these dialogs; a wait the walk stops
+    // The waits a user reaches in these dialogs and from the main window's
+    // commands; a wait the walk stops
     // reaching would leave it untried. Not reached here: Update Sign's
     // update (it needs a firmware package chosen).
     for (const char* known :
@@ -272,7 +310,10 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
           "TScheduleRebootForm: Button1", "TBrightnessLimiterForm: BtnRetrive",
           "TBrightnessLimiterForm: BtnSendCommand", "TScheduleBrightnessForm: BitBtn1", "TGVAREditForm: SendBtn",
           "TMacConfigForm: btnSend", "TNetConfigForm: Button1", "TUpdateSignForm: BtnGetSignInfo",
-          "TAnimForm: PreviewBtn"})
+          "TAnimForm: PreviewBtn",
+          // The main window's own commands whose waits a second start reached.
+          "ComportSettings1", "ID1", "Baud1", "Com1", "MenuItemDirectLink", "MenuItemUseInternet",
+          "MenuItemManualDial", "Hangup1", "LegacySignInfo1"})
         EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
     std::cout << "waits reached in dialogs: " << found << "\n";
 }

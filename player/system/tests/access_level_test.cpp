@@ -63,6 +63,19 @@ struct Session {
   uint8_t level;
 };
 
+// The fields of the session structs (numbered from 1, in declaration
+// order) that a full session holds at their start value once it has sent
+// its packets and its answer is under way, with the reason.
+const std::map<size_t, const char*> kLinkFieldsAtStart = {
+    {2, "AwaitingPassword: the password was taken"},
+    {9, "AckOwed: the answer owed to a data packet is sent once the stream has handled it"},
+    {10, "AckOwedNumber: as AckOwed"},
+};
+const std::map<size_t, const char*> kStreamFieldsAtStart = {
+    {3, "Header: the bytes of a header are let go once it is whole"},
+    {8, "Written: the first bytes of a file wait in Staging"},
+};
+
 class AccessLevelTest : public ScheduleFixture {
  protected:
   // A session over `link` (the fixture's silent port when null).
@@ -143,26 +156,31 @@ class AccessLevelTest : public ScheduleFixture {
     for (size_t i : session_fields::FieldsNotFresh(stream_->Session())) out += " stream session field " + std::to_string(i);
     return out;
   }
-  // Every field a session sets, and whether it is at its start value.
+  // The fields of the session's structs that a full session's Dirty left
+  // at their start value, each struct's fields found from the struct
+  // itself, but for those a full session that has sent its packets holds
+  // at their start value (below): a field added later to either struct is
+  // walked, and must be set by Dirty, without anyone listing it.
+  std::string FieldsNotSet() {
+    std::string out;
+    const std::vector<size_t> link = session_fields::FieldsNotFresh(receiver_->Session());
+    for (size_t i = 1; i <= session_fields::FieldCount<LinkSession>(); ++i)
+      if (std::find(link.begin(), link.end(), i) == link.end() && !kLinkFieldsAtStart.count(i))
+        out += " link session field " + std::to_string(i);
+    const std::vector<size_t> stream = session_fields::FieldsNotFresh(stream_->Session());
+    for (size_t i = 1; i <= session_fields::FieldCount<StreamSession>(); ++i)
+      if (std::find(stream.begin(), stream.end(), i) == stream.end() && !kStreamFieldsAtStart.count(i))
+        out += " stream session field " + std::to_string(i);
+    return out;
+  }
+  // What a session holds outside its two structs, and whether it is at its
+  // start value.
   struct Field {
     const char* name;
     std::function<bool()> fresh;
   };
   std::vector<Field> Fields() {
     return {
-      {"wake-up", [this] { return !receiver_->WakeUpAccepted(); }},
-      {"access level", [this] { return receiver_->Session().AccessLevel == 0; }},
-      {"InternetAck", [this] { return receiver_->Session().InternetAck == 1; }},
-      {"NeedSeqAck", [this] { return receiver_->Session().NeedSeqAck == 0; }},
-      {"packet count", [this] { return receiver_->Session().PacketCount == 0; }},
-      {"expected number", [this] { return receiver_->Session().ExpectedNumber == 0; }},
-      {"stream state of the packets", [this] { return receiver_->StreamState() == EDataStream::kCommand; }},
-      {"resend request", [this] { return receiver_->Session().ResendRequested == 0 && receiver_->Session().ResendNumber == 0; }},
-      {"reply code", [this] { return receiver_->Session().ReplyCode == 0; }},
-      {"acknowledged number", [this] { return receiver_->Session().AckedNumber == 0; }},
-      {"end of answer", [this] { return receiver_->Session().EndOfAnswer == 0; }},
-      {"answer stops", [this] { return receiver_->Session().AnswerAbort == 0 && receiver_->Session().AnswerStop == 0; }},
-      {"file being received", [this] { return stream_->StreamState() == EDataStream::kCommand && stream_->TargetPath().empty(); }},
       {"its temporary file",
        [this] {
          DIR* dir = opendir((program_ + "Movie").c_str());
@@ -171,7 +189,6 @@ class AccessLevelTest : public ScheduleFixture {
          if (dir) closedir(dir);
          return none;
        }},
-      {"answer buffer", [this] { return stream_->AnswerBuffer().empty(); }},
       {"live view", [this] { return stream_->LiveViewState() == 0; }},
     };
   }
@@ -189,7 +206,7 @@ class AccessLevelTest : public ScheduleFixture {
     for (const Wire& m : {Wire{25, 0}, Wire{26, 1}, Cat({15}, packet_helpers::Le32(5)),
                           Cat({4}, packet_helpers::Le32(3)), Cat({251}, packet_helpers::Le32(7))})
       Feed(Frame(-2, m));
-    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(0).U8(2).I32(100).Raw("0123456789").vec()));
+    Feed(Frame(0, Bytes().U8(1).Str8("NEWS.S8B").I32(7).U8(2).I32(100).Raw("0123456789").vec()));
     receiver_->Session().AnswerAbort = 1;
     receiver_->Session().AnswerStop = 1;
   }
@@ -369,10 +386,9 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterAnySessionEnd) {
     Dirty();
     ASSERT_EQ(Answer(33).size(), 7u + 10u);
     for (const Field& f : Fields()) {
-      if (std::string(f.name) != "wake-up" && std::string(f.name) != "access level") {
-        ASSERT_FALSE(f.fresh()) << f.name << " was not set";
-      }
+      ASSERT_FALSE(f.fresh()) << f.name << " was not set";
     }
+    ASSERT_EQ(FieldsNotSet(), "") << "was not set";
 
     end.end();
     for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;
@@ -523,6 +539,7 @@ TEST_F(AccessLevelTest, EverySessionFieldStartsAfreshAfterEveryEndOfALink) {
     for (const Field& f : Fields()) {
       EXPECT_FALSE(f.fresh()) << f.name << " was not set";
     }
+    EXPECT_EQ(FieldsNotSet(), "") << "was not set";
 
     end.end(link, lines);
     for (const Field& f : Fields()) EXPECT_TRUE(f.fresh()) << f.name;

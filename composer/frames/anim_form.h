@@ -74,7 +74,7 @@ public:
 
     // False (with the message) when the selected step moves without a step
     // size for its direction.
-    bool CheckStep();
+    [[nodiscard]] bool CheckStep();
     void RefreshStep();
 
     ANIMA& WorkAnima() { return workAnima_; }

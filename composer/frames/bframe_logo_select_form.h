@@ -85,7 +85,7 @@ public:
 private:
     void Accept(const std::string& file);
     // Opens the video; false (with the message) when it cannot be.
-    bool OpenVideo(const std::string& file);
+    [[nodiscard]] bool OpenVideo(const std::string& file);
     void RetranslateUi();
     void changeEvent(QEvent* event) override;
     // The window takes its size when it shows, with the buttons as the style

@@ -26,7 +26,7 @@ public:
     bool Execute();
     // The accepted string: Edit1's first 48 bytes, zero-filled.
     const std::array<char, kResultSize>& Result() const { return result_; }
-    std::string ResultString() const;
+    [[nodiscard]] std::string ResultString() const;
 
     QLineEdit* Edit1() const { return edit1_; }
     QLabel* FunLabel() const { return funLabel_; }

@@ -38,7 +38,7 @@ bool IsSkinFile(const std::string& path);
 // The shipped skin files, "Default" and "iTunes" first.
 QStringList ShippedSkins();
 // Loads a skin's style sheet into the application; false when unreadable.
-bool LoadSkin(const std::string& path);
+[[nodiscard]] bool LoadSkin(const std::string& path);
 
 constexpr const char* kDefaultSkinName = "VistaXP-VISTAXPB2.skn";
 constexpr const char* kITunesSkinName = "iTunes.skn";

@@ -55,7 +55,7 @@ void BuildPalettesAndTypingColours();
 // read, checked before anything is made there: the folder's own
 // SIGNCOMPOSER.DAT, else the one shipped beside the program. Its status as
 // InitProgramData gives it; why it cannot be used is shown.
-int32_t CheckStartSignSetup(const std::string& programFolder);
+[[nodiscard]] int32_t CheckStartSignSetup(const std::string& programFolder);
 
 // Creates the program data: reads SIGNCOMPOSER.DAT (showing its own error
 // messages), builds the colour tables, empties the message, creates the

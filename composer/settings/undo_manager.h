@@ -49,7 +49,7 @@ public:
     // and the change marked all the same; then EndChange raises the file's
     // error for the command to show.
     void BeginChange(TEditorState& state);
-    bool EndChange(TEditorState& state);
+    [[nodiscard]] bool EndChange(TEditorState& state);
     bool InChange() const { return changeDepth_ > 0; }
     // Runs a change on the road: true when the message changed.
     template <class F>

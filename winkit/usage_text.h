@@ -29,7 +29,7 @@ constexpr int kRefusedCommandLine = 2;
 // or one of them without a value (the last argument, or an empty value),
 // is refused in the same way. The argument after such an option is its
 // value, whatever it holds.
-bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
+[[nodiscard]] bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
                          std::initializer_list<const char*> known, std::initializer_list<const char*> withValue);
 
 }  // namespace winkit

@@ -54,8 +54,8 @@ private:
     [[nodiscard]] bool ExportMessageFiles(std::string destination);
     // Copies the file into the folder through the road; a file that is its
     // own target is left (Written, with a "to self" line).
-    TUserWrite CopyOne(const std::string& file, const std::string& destination);
-    TUserWrite Noted(TUserWrite result, const std::string& name);
+    [[nodiscard]] TUserWrite CopyOne(const std::string& file, const std::string& destination);
+    [[nodiscard]] TUserWrite Noted(TUserWrite result, const std::string& name);
     // A picture the message carries only in its file container, written
     // into the destination.
     enum class TCarried { Written, NotCarried, WriteFailed };

@@ -41,7 +41,7 @@ public:
 
     // True when the dialog was closed with OK (the frame then holds the
     // choice).
-    bool Execute(EFrame* frame);
+    [[nodiscard]] bool Execute(EFrame* frame);
 
     // The video converter: the converted file's path for (file, width,
     // height), "" when nothing was converted. Without one nothing converts.

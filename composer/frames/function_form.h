@@ -23,10 +23,10 @@ public:
     // Shows the dialog with the string put into Edit1. False on Cancel; on
     // OK true once the string passed the checks (each failed check shows
     // its message and the dialog again).
-    bool Execute();
+    [[nodiscard]] bool Execute();
     // The accepted string: Edit1's first 48 bytes, zero-filled.
     const std::array<char, kResultSize>& Result() const { return result_; }
-    [[nodiscard]] std::string ResultString() const;
+    std::string ResultString() const;
 
     QLineEdit* Edit1() const { return edit1_; }
     QLabel* FunLabel() const { return funLabel_; }

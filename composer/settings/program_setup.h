@@ -61,7 +61,7 @@ void BuildPalettesAndTypingColours();
 // messages), builds the colour tables, empties the message, creates the
 // undo manager and the link object. 1 ready, 0 damaged or missing file, -2
 // more than 24 lines.
-int32_t InitProgramData(TComposerData& data, int32_t customRowHeight);
+[[nodiscard]] int32_t InitProgramData(TComposerData& data, int32_t customRowHeight);
 // Empties the message and frees what InitProgramData created.
 void ReleaseProgramData(TComposerData& data);
 // Frees the pictures of back-logo entries that no frame uses; entries stay

@@ -58,7 +58,8 @@ public:
         try {
             change();
         } catch (...) {
-            EndChange(state);
+            // The change's own exception goes on; the step is closed all the same.
+            static_cast<void>(EndChange(state));
             throw;
         }
         return EndChange(state);

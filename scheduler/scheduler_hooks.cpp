@@ -62,7 +62,8 @@ bool InstallSchedulerLanguage(const std::string& language) {
     for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
     if (language != "FRENCH") {
-        winkit::SetQtFrench(false);
+        // Qt's English is built in: going back to it cannot fail.
+        static_cast<void>(winkit::SetQtFrench(false));
         ApplyLocale(startLocale);
         return true;
     }
@@ -78,7 +79,7 @@ bool InstallSchedulerLanguage(const std::string& language) {
     // Qt's own texts (the open and save dialogs, the calendar's buttons,
     // the context menus) from the Qt translations of the system; without
     // them those stay English.
-    winkit::SetQtFrench(true);
+    static_cast<void>(winkit::SetQtFrench(true));
     ApplyLocale(QLocale(QLocale::French, QLocale::France));
     return true;
 }

@@ -28,6 +28,6 @@ private:
 // Closes the window as its close button does, unless a dialog, a question
 // or a menu waits for the operator: then nothing happens and the result is
 // false, so that the caller asks again once it has ended.
-bool CloseWhenFree(QWidget& window);
+[[nodiscard]] bool CloseWhenFree(QWidget& window);
 
 }  // namespace winkit

@@ -12,6 +12,6 @@ void SetOpenUrlHook(TOpenUrlHook hook);
 // False when the desktop's opener could not be started. The opener may
 // still find no browser for the page afterwards: onFailure is then called
 // (from the event loop) so that the program can say the page was not shown.
-bool OpenUrl(const QUrl& url, std::function<void()> onFailure = {});
+[[nodiscard]] bool OpenUrl(const QUrl& url, std::function<void()> onFailure = {});
 
 }  // namespace winkit

@@ -10,7 +10,7 @@ namespace winkit {
 
 // French when `french` is set, else Qt's built-in English. False when
 // Qt's French could not be loaded (its texts then stay English).
-bool SetQtFrench(bool french);
+[[nodiscard]] bool SetQtFrench(bool french);
 // The locale of the figures and dates of the open and save dialogs: French
 // after SetQtFrench(true), else the default locale.
 QLocale DialogLocale();

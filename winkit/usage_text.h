@@ -9,7 +9,7 @@ namespace winkit {
 
 // True when an argument asks for the usage text; the text has then been
 // printed and the program ends with exit code 0.
-bool PrintUsageWhenAsked(int argc, char** argv, const char* usage);
+[[nodiscard]] bool PrintUsageWhenAsked(int argc, char** argv, const char* usage);
 
 // The exit code of a command line the program refuses.
 constexpr int kRefusedCommandLine = 2;
@@ -21,7 +21,7 @@ constexpr int kRefusedCommandLine = 2;
 // to standard error, and the program ends with kRefusedCommandLine before
 // it opens a window or touches a folder. The argument at `skip` (a file
 // name an operation takes) is not looked at.
-bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
+[[nodiscard]] bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
                          std::initializer_list<const char*> known = {}, int skip = 0);
 
 // The same for a program whose options take a value ("--program-folder
@@ -29,7 +29,7 @@ bool RefuseUnknownOption(int argc, char** argv, const char* program, const char*
 // or one of them without a value (the last argument, or an empty value),
 // is refused in the same way. The argument after such an option is its
 // value, whatever it holds.
-bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
+[[nodiscard]] bool RefuseUnknownOption(int argc, char** argv, const char* program, const char* usage,
                          std::initializer_list<const char*> known, std::initializer_list<const char*> withValue);
 
 }  // namespace winkit

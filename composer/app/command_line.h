@@ -54,6 +54,6 @@ TLaterStart HandOverToRunningComposer(TSingleInstance& instance, const TCommandL
 // warning box) and gives its exit code. The later start holds no work: a
 // close signal that came before (closeAsked) leaves the box out, and one
 // while the box shows (EndLaterStartBox) ends it at once.
-int EndLaterStart(const TLaterStart& later, const bool& closeAsked);
+[[nodiscard]] int EndLaterStart(const TLaterStart& later, const bool& closeAsked);
 // For a close signal: ends the box of EndLaterStart while it shows.
 void EndLaterStartBox();

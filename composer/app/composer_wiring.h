@@ -15,7 +15,7 @@ void WireComposerParts(TMainForm1& main);
 // picture (".BMP", ".JPG", ".JPEG") becomes a ".CXT" sequence without a
 // window, a video goes through the converter's window. The converted
 // file's path, "" when nothing was converted.
-std::string ConvertForBackLogo(TVideoEncodeForm& encoder, const std::string& file, int width, int height);
+[[nodiscard]] std::string ConvertForBackLogo(TVideoEncodeForm& encoder, const std::string& file, int width, int height);
 
 // A file dropped from the media browser onto a frame becomes its back logo:
 // a picture is converted to ".CXT" (at the sign's size when it is larger),
@@ -24,4 +24,4 @@ std::string ConvertForBackLogo(TVideoEncodeForm& encoder, const std::string& fil
 // for the sign. The frame then plays all of the file's pictures. False,
 // with the frame unchanged, when the file cannot be read or the conversion
 // fails or is cancelled.
-bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& file);
+[[nodiscard]] bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& file);

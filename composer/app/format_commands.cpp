@@ -374,7 +374,8 @@ void TFormatCommands::ChangeSize1Click() {
     }
     main_.ResetEditorForSign();
     data.newFileName = "NEW" + g.MessageFileExt();
-    main_.MenuItemNewFileClick();
+    // The message was marked unchanged above: the new sign starts empty.
+    main_.StartNewMessage();
     main_.SetMessageFileFilters();
     // A file of the old sign is not offered to open.
     data.prefs.lastMsgName.clear();

@@ -659,7 +659,8 @@ void TMainForm1::About2Click() { aboutBox_->Execute(Q(data_.versionText), Q(data
 
 void TMainForm1::English1Click() {
     mediaMenu_->MediaBrowseForm().SaveBounds();
-    InstallLanguage("ENGLISH");
+    // English is built in: installing it cannot fail.
+    static_cast<void>(InstallLanguage("ENGLISH"));
     StoreLanguage("ENGLISH");
     UpdateLanguageChecks();
     mediaMenu_->MediaBrowseForm().RestoreBounds();

@@ -80,22 +80,22 @@ public:
 
     // --- file commands ---
     // New: false when the operator cancelled the save question.
-    bool MenuItemNewFileClick();
+    [[nodiscard]] bool MenuItemNewFileClick();
     // An empty message in place of the open one, without a question.
     void StartNewMessage();
     // Whether the file reads whole as a message (the open message and the
     // sign data stay as they are); what went wrong is shown.
-    bool MessageFileReadable(const std::string& path);
+    [[nodiscard]] bool MessageFileReadable(const std::string& path);
     void Open1Click();
     // Save: false when nothing was written.
-    bool Save1Click();
+    [[nodiscard]] bool Save1Click();
     void SaveAs1Click();
     void Merge1Click();
     // The close question (or the question before another message replaces
     // this one): false refuses closing.
     // The caller holds the window busy (busy_) for the question and the
     // work that follows it.
-    bool FormCloseQuery(TSaveBefore before = TSaveBefore::Closing);
+    [[nodiscard]] bool FormCloseQuery(TSaveBefore before = TSaveBefore::Closing);
     // Loads a message file that fits the current geometry.
     void OpenMessage(const std::string& path);
     // Makes a file's geometry the current one.
@@ -103,11 +103,11 @@ public:
     // Reads a message file's sign geometry, asks when it differs from the
     // current sign and adopts it; false when the file cannot be read or the
     // operator declines.
-    bool AdoptFileGeometry(const std::string& path);
+    [[nodiscard]] bool AdoptFileGeometry(const std::string& path);
     // The save question of a command that replaces or closes the message:
     // false when the operator cancelled it or the save failed (the failure
     // is shown); the message then stays as it is.
-    bool SaveChangesFirst(TSaveBefore before);
+    [[nodiscard]] bool SaveChangesFirst(TSaveBefore before);
     // Opens a message file named on the command line or handed over by a
     // later start: the save question, then the geometry question; Cancel
     // or No keeps the open message and drops the file.
@@ -178,7 +178,7 @@ public:
     void SendtoSignasDefaultMessage1Click();
     // Compiles, saves and sends the message on screen, which the sign
     // receives as sentName: true when every sign took it.
-    bool SendCurrentMessage(const std::string& sentName);
+    [[nodiscard]] bool SendCurrentMessage(const std::string& sentName);
     // The pictures of the message's logos and animations that can be found
     // neither in its file container nor on disk (the files it needs on the
     // sign are ListMessageFiles's).
@@ -203,8 +203,8 @@ public:
     void WriteTransferSettings(int32_t signId);
     // Calls the transfer library once for each sign of the list: true when
     // every call succeeded.
-    bool SendFileToSigns(int32_t kind, const std::string& path = std::string());
-    bool SendCommandFile(const TCommandFile& file, const std::string& logLine = std::string());
+    [[nodiscard]] bool SendFileToSigns(int32_t kind, const std::string& path = std::string());
+    [[nodiscard]] bool SendCommandFile(const TCommandFile& file, const std::string& logLine = std::string());
     void DirectAdjustBrightness1Click();
     void AdjustTemperature1Click();
     void MenuItemSetSignSizeClick();
@@ -218,7 +218,7 @@ public:
     void MenuItemChangePasswordClick();
     // The start-up login, then the update check; false when the program is
     // to end. Until the login is answered the window takes no command.
-    bool RunStartupLogin();
+    [[nodiscard]] bool RunStartupLogin();
     // The login is still to be answered: the window takes nothing else.
     bool LoginPending() const { return loginWait_ != nullptr; }
     // The login was refused: the program ends, and says so in its exit code.
@@ -234,7 +234,7 @@ public:
     // Asks the operator to close the graphic creators and font editors
     // started from this composer's program folder, naming them, until none
     // runs (true) or the operator cancels (false).
-    bool SiblingProgramsClosed();
+    [[nodiscard]] bool SiblingProgramsClosed();
     // A close asked for from outside (a terminal's Ctrl+C, a kill): the
     // window closes as its close button closes it, with the save question,
     // as soon as no box, dialog, preview or send is open; until then the
@@ -256,7 +256,7 @@ public:
     void Fonteditor1Click();
     // Starts a sibling program in the program folder; a program that is
     // not found or does not start is reported in a message box.
-    bool StartSiblingProgram(const char* name);
+    [[nodiscard]] bool StartSiblingProgram(const char* name);
     void WriteGraphicCreatorSettings();
     // Copies the link's current values and the repeat count into the
     // settings written at the end.
@@ -277,13 +277,13 @@ public:
     // The texts of the "More..." button and of the express keys' default
     // captions in the program's language.
     void RetranslateHotkeyButtons();
-    bool HotkeySend(int slot);
+    [[nodiscard]] bool HotkeySend(int slot);
     // A hotkey's, an express key's or a send's file that is gone: the box with the
     // given text, and the status line says the message was not sent.
-    bool RefuseMissingKeyFile(const std::string& file, const std::string& text);
+    [[nodiscard]] bool RefuseMissingKeyFile(const std::string& file, const std::string& text);
     // The hotkey send of a message file of the older kind, over the
     // legacy link to every sign of the list.
-    bool SendLegacyHotkey(const std::string& file);
+    [[nodiscard]] bool SendLegacyHotkey(const std::string& file);
     void HotkeySettings(int slot, bool express);
     void HotkeyDelete(int slot, bool express);
     // The hidden "Interval" item: the "Hotkey Interval" dialog.
@@ -292,7 +292,7 @@ public:
     void SetDateName1Click();
     // The window that shows the update's progress.
     TInformationForm& InformationForm();
-    bool ExpressSend(int slot);
+    [[nodiscard]] bool ExpressSend(int slot);
     // The "More..." button: the window of all hotkeys offered.
     void MoreHotkeysClick();
     // Keeps the link settings and the hotkey lists at the end.
@@ -366,7 +366,7 @@ private:
     // named a sign; failed, when given, collects the IDs whose call failed;
     // commandFile, when given, is the send's own command file that the
     // sign receives with the file as "Control.cmd".
-    bool ServeEverySign(int32_t kind, const std::string& path, bool& served,
+    [[nodiscard]] bool ServeEverySign(int32_t kind, const std::string& path, bool& served,
                         std::vector<int32_t>* failed = nullptr, const std::string& commandFile = std::string());
     // The status line after "Set Sign Soft ID": the ID set (the command the
     // library handed back in the call's own file), and the ID the composer

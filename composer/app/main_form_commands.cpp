@@ -95,7 +95,7 @@ void TMainForm1::DirectAdjustBrightness1Click() {
     data_.settings.directAdjust = level;
     TCommandFile file;
     file.SetBrightness(static_cast<uint8_t>(level));
-    SendCommandFile(file);
+    static_cast<void>(SendCommandFile(file));  // the command ends here; the status line says whether it was sent
 }
 
 void TMainForm1::AdjustTemperature1Click() {
@@ -110,7 +110,7 @@ void TMainForm1::AdjustTemperature1Click() {
     }
     TCommandFile file;
     file.SetTemperatureOffset(static_cast<int16_t>(offset));
-    SendCommandFile(file);
+    static_cast<void>(SendCommandFile(file));  // the command ends here; the status line says whether it was sent
 }
 
 void TMainForm1::MenuItemSetSignSizeClick() {
@@ -119,7 +119,7 @@ void TMainForm1::MenuItemSetSignSizeClick() {
     file.SetSignSize(static_cast<uint32_t>(g.width), static_cast<uint32_t>(g.lines),
                      SignTypeWord(g.colorMode, g.sevenRow));
     const int height = g.lines * (g.sevenRow ? 7 : 8);
-    SendCommandFile(file, Format("Set Sign Zize %dX%d ...", height, g.width));
+    static_cast<void>(SendCommandFile(file, Format("Set Sign Zize %dX%d ...", height, g.width)));  // the command ends here; the status line says whether it was sent
 }
 
 void TMainForm1::UpdateSetSignSizeCaption() {
@@ -218,7 +218,10 @@ void TMainForm1::EditConnectionSettings() {
     WriteTransferSettings(ids.empty() ? -1 : ids.front());
 }
 
-void TMainForm1::TEL1Click() { SignMenu().EditTelephone(); }
+void TMainForm1::TEL1Click() {
+    // Cancel keeps the number: the menu command has nothing more to do.
+    static_cast<void>(SignMenu().EditTelephone());
+}
 
 void TMainForm1::RunPortSearch() {
     TSend& link = *data_.sendLink;
@@ -275,7 +278,7 @@ void TMainForm1::MenuScheduleClick() {
     if (formatCommands_) FormatCommands().BFramePropertyForm().hide();
     const std::vector<int32_t> ids = SignIds();
     WriteTransferSettings(ids.empty() ? -1 : ids.front());
-    StartSiblingProgram("signscheduler");
+    static_cast<void>(StartSiblingProgram("signscheduler"));  // the command ends here; a failure to start was shown
 }
 
 void TMainForm1::Setup1Click() { SignMenu().ChooseScheduleFile(); }
@@ -304,10 +307,12 @@ void TMainForm1::WriteGraphicCreatorSettings() {
 
 void TMainForm1::MenuLogoEditClick() {
     WriteGraphicCreatorSettings();
-    StartSiblingProgram("graphicmaker");
+    static_cast<void>(StartSiblingProgram("graphicmaker"));  // the command ends here; a failure to start was shown
 }
 
-void TMainForm1::Fonteditor1Click() { StartSiblingProgram("glyphbench"); }
+void TMainForm1::Fonteditor1Click() {
+    static_cast<void>(StartSiblingProgram("glyphbench"));  // the command ends here; a failure to start was shown
+}
 
 // ---------------------------------------------------------------- login
 
@@ -794,7 +799,8 @@ void TMainForm1::MoreHotkeysClick() {
         const std::string file = sending_->hotkeys.Get(slot).fileName;
         if (!file.empty() && RefuseMissingKeyFile(file, tr("File \"%1\" does not exist...").arg(Qs(file)).toStdString()))
             return;
-        Shielded([this, slot] { HotkeySend(slot); });
+        // The status line says whether the hotkey's message was sent.
+        Shielded([this, slot] { static_cast<void>(HotkeySend(slot)); });
     };
     form.onSettings = [this, &form](int slot) {
         Shielded([this, slot] { HotkeySettings(slot, false); });

@@ -139,7 +139,8 @@ void TMainForm1::SelectSignSize(int index) {
         ReadPreferenceSettings(ini, data_.programFolder, g.lines, data_.prefs);
     }
     ResetEditorForSign();
-    MenuItemNewFileClick();
+    // The close question was asked above: the new sign starts empty.
+    StartNewMessage();
     SetMessageFileFilters();
     RebuildSignSizeMenu();
 }
@@ -479,7 +480,8 @@ void TMainForm1::SaveAs1Click() {
         bool& flag;
         ~TClear() { flag = false; }
     } clear{saveAsRequested_};
-    Save1Click();
+    // Save As ends here; Save showed why nothing was written.
+    static_cast<void>(Save1Click());
 }
 
 void TMainForm1::Merge1Click() {

@@ -123,7 +123,9 @@ void TMainForm1::CreateSendingMenus() {
 
     // The composer log: every line of the links also goes to SIGNCOMPOSER.LOG.
     const std::string logPath = data_.programFolder + "SIGNCOMPOSER.LOG";
-    SetLogSink([logPath](const std::string& line) { AppendToLogFile(logPath, line); });
+    // A line the log file does not take is lost: the log never stops the
+    // work it records.
+    SetLogSink([logPath](const std::string& line) { static_cast<void>(AppendToLogFile(logPath, line)); });
     // Written in the program's language.
     SetLogTextTranslator(LinkLogText);
     // The lines of this run are shown by the Sign menu's "View Log" window.
@@ -171,7 +173,8 @@ void TMainForm1::CreateSendingMenus() {
     item(s.commandMenu, QT_TR_NOOP("Sche&dule Messages"), "MenuSchedule", [this] { MenuScheduleClick(); });
     s.commandMenu->addSeparator();
     auto kindItem = [this, &item](QMenu* menu, const char* text, const char* name, int32_t kind, bool visible) {
-        QAction* a = item(menu, text, name, [this, kind] { SendFileToSigns(kind); });
+        // The command ends with the send; the status line says whether it was sent.
+        QAction* a = item(menu, text, name, [this, kind] { static_cast<void>(SendFileToSigns(kind)); });
         a->setVisible(visible);
     };
     kindItem(s.commandMenu, QT_TR_NOOP("Get Play Information"), "GetFilePlayingInformation1", taPlayInfo, false);
@@ -218,14 +221,14 @@ void TMainForm1::CreateSendingMenus() {
     item(adv, QT_TR_NOOP("Set &Full Brightness"), "FullBrightness1", [this] {
         TCommandFile file;
         file.SetBrightness(100);
-        SendCommandFile(file);
+        static_cast<void>(SendCommandFile(file));  // the command ends here; the status line says whether it was sent
     });
     item(adv, QT_TR_NOOP("Set &Brightness Level"), "DirectAdjustBrightness1", [this] { DirectAdjustBrightness1Click(); });
     place(adv, "Brightnessschedule1");
     item(adv, QT_TR_NOOP("Set Auto Brightness by &Photocell"), "byPhotocell1", [this] {
         TCommandFile file;
         file.AutoBrightness();
-        SendCommandFile(file);
+        static_cast<void>(SendCommandFile(file));  // the command ends here; the status line says whether it was sent
     });
     item(adv, QT_TR_NOOP("&Adjust Temperature"), "AdjustTemperature1", [this] { AdjustTemperature1Click(); });
     adv->addSeparator();
@@ -243,7 +246,7 @@ void TMainForm1::CreateSendingMenus() {
             return;
         TCommandFile file;
         file.DeleteUnusedFiles();
-        SendCommandFile(file);
+        static_cast<void>(SendCommandFile(file));  // the command ends here; the status line says whether it was sent
     });
     s.setSignSize = item(adv, QT_TR_NOOP("Set Sign Size"), "MenuItemSetSignSize", [this] { MenuItemSetSignSizeClick(); });
     s.setSignSize->setVisible(data_.settings.setSignSize);
@@ -252,7 +255,7 @@ void TMainForm1::CreateSendingMenus() {
             return;
         TCommandFile file;
         file.EraseStorage();
-        SendCommandFile(file, LoadResStd(sFormatSD));
+        static_cast<void>(SendCommandFile(file, LoadResStd(sFormatSD)));  // the command ends here; the status line says whether it was sent
     });
     // The sign's installer commands show together, with [SIGN] SetSignSize.
     erase->setVisible(data_.settings.setSignSize);
@@ -262,7 +265,7 @@ void TMainForm1::CreateSendingMenus() {
             return;
         TCommandFile file;
         file.Reboot();
-        SendCommandFile(file, "Reboot Sign...");
+        static_cast<void>(SendCommandFile(file, "Reboot Sign..."));  // the command ends here; the status line says whether it was sent
     });
 
     // Setup
@@ -373,13 +376,15 @@ void TMainForm1::RetranslateSendingMenus() {
 void TMainForm1::MenuItemGotoSignClick() {
     const int32_t list = EffectiveScheduleIndex(data_.settings.scheduleIndex);
     PurgeUnusedBackLogos();
-    SendCurrentMessage(TemporaryMessageName(list) + CurrentGeometry().MessageFileExt());
+    // The command ends here; the send said whether the sign took it.
+    static_cast<void>(SendCurrentMessage(TemporaryMessageName(list) + CurrentGeometry().MessageFileExt()));
     RepaintAllFrames();
 }
 
 void TMainForm1::SendtoSignasDefaultMessage1Click() {
     PurgeUnusedBackLogos();
-    SendCurrentMessage(kDefaultMessageName + CurrentGeometry().MessageFileExt());
+    // The command ends here; the send said whether the sign took it.
+    static_cast<void>(SendCurrentMessage(kDefaultMessageName + CurrentGeometry().MessageFileExt()));
     RepaintAllFrames();
 }
 

@@ -31,7 +31,7 @@ public:
     // copy ends the export, shown, with no message file: false. A file that
     // is nowhere (a picture, a background video) is left out and named at
     // the end in place of "Done!": false.
-    bool Run(const std::string& destination);
+    [[nodiscard]] bool Run(const std::string& destination);
     const std::vector<std::string>& Lines() const { return lines_; }
     // Whether the export ended because the operator kept a file already in
     // the folder (a No to the question): cancelled, not failed.
@@ -50,12 +50,12 @@ private:
     // The file an animation step's picture is copied from ("" when it is
     // only carried, or nowhere).
     std::string StepSource(const std::string& path, const std::string& folder, const std::string& baseName) const;
-    bool ExportFonts(const std::string& destination);
-    bool ExportMessageFiles(std::string destination);
+    [[nodiscard]] bool ExportFonts(const std::string& destination);
+    [[nodiscard]] bool ExportMessageFiles(std::string destination);
     // Copies the file into the folder through the road; a file that is its
     // own target is left (Written, with a "to self" line).
-    TUserWrite CopyOne(const std::string& file, const std::string& destination);
-    TUserWrite Noted(TUserWrite result, const std::string& name);
+    [[nodiscard]] TUserWrite CopyOne(const std::string& file, const std::string& destination);
+    [[nodiscard]] TUserWrite Noted(TUserWrite result, const std::string& name);
     // A picture the message carries only in its file container, written
     // into the destination.
     enum class TCarried { Written, NotCarried, WriteFailed };

@@ -21,7 +21,7 @@ public:
 
     // Prepares the line controls for a sign of signLines lines and shows
     // the dialog modally: its result.
-    int Execute(int signLines);
+    [[nodiscard]] int Execute(int signLines);
     // The readable form of one line's function codes.
     std::string LineFunctionText(int line) const;
     void FillFunctionRows();

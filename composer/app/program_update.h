@@ -24,7 +24,7 @@ bool VersionIsNewer(const std::string& a, const std::string& b);
 // https:// or file:// address, or http:// on this machine (127.0.0.1,
 // localhost, ::1). The manifest names the installer's SHA-256, so a
 // manifest read over plain http from elsewhere could name any installer.
-bool TrustedUpdateUrl(const std::string& url);
+[[nodiscard]] bool TrustedUpdateUrl(const std::string& url);
 
 class TUpdater {
 public:
@@ -57,7 +57,7 @@ public:
 private:
     // The body of a URL, or a failure code in result. A file:// address is
     // read only when it names a regular file (kUpdateNotARegularFile).
-    std::string Fetch(const std::string& url, int32_t& result);
+    [[nodiscard]] std::string Fetch(const std::string& url, int32_t& result);
 
     std::string source_;
     std::string folder_;

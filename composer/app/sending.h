@@ -76,7 +76,7 @@ std::string HandOverFilePath(const std::string& currentFileName, const std::stri
 // the road lists them, looked for where the transfer library looks for them
 // when this composer sends: in its program folder and in the open message's
 // folder (messageFolder).
-TScheduleFiles ListComposerMessageFiles(const TMessageRoad& road, const std::string& path,
+[[nodiscard]] TScheduleFiles ListComposerMessageFiles(const TMessageRoad& road, const std::string& path,
                                         const std::string& programFolder, const std::string& messageFolder);
 // While one lives, the transfer library looks for a message's files where
 // this composer sends them from (its program folder and the open message's
@@ -97,6 +97,6 @@ private:
 constexpr size_t kModemInitStringsSize = 255;
 // The text up to the first zero byte of the first 255 bytes; "" when the
 // file cannot be read.
-std::string LoadModemInitStrings(const std::string& path);
+[[nodiscard]] std::string LoadModemInitStrings(const std::string& path);
 // Writes the block anew; a longer text is cut to 255 bytes.
 void SaveModemInitStrings(const std::string& path, const std::string& text);

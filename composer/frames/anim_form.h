@@ -52,7 +52,7 @@ public:
 
     // Edits animation slot of the list; 1 when an own animation was
     // accepted with OK and copied back, else 0.
-    int EditAnimation(EAnimList& list, int slot);
+    [[nodiscard]] int EditAnimation(EAnimList& list, int slot);
 
     // Handlers.
     void FileBtnClick();
@@ -74,7 +74,7 @@ public:
 
     // False (with the message) when the selected step moves without a step
     // size for its direction.
-    bool CheckStep();
+    [[nodiscard]] bool CheckStep();
     void RefreshStep();
 
     ANIMA& WorkAnima() { return workAnima_; }

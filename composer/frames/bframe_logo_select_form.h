@@ -41,7 +41,7 @@ public:
 
     // True when the dialog was closed with OK (the frame then holds the
     // choice).
-    bool Execute(EFrame* frame);
+    [[nodiscard]] bool Execute(EFrame* frame);
 
     // The video converter: the converted file's path for (file, width,
     // height), "" when nothing was converted. Without one nothing converts.
@@ -85,7 +85,7 @@ public:
 private:
     void Accept(const std::string& file);
     // Opens the video; false (with the message) when it cannot be.
-    bool OpenVideo(const std::string& file);
+    [[nodiscard]] bool OpenVideo(const std::string& file);
     void RetranslateUi();
     void changeEvent(QEvent* event) override;
     // The window takes its size when it shows, with the buttons as the style

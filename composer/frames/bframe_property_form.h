@@ -63,7 +63,7 @@ private:
     void Edit(const std::function<void()>& change);
     // The text box's key before the box takes it: the line colours follow
     // the lines the key adds or joins. False when the key is refused.
-    bool TextKeyDown(class QKeyEvent* key);
+    [[nodiscard]] bool TextKeyDown(class QKeyEvent* key);
     void ScrollMarkerIntoView();
     void PlaceMarkers();
     uint32_t DefaultTextColour() const;

@@ -40,5 +40,5 @@ public:
     QByteArray Label() const;
     // False when the clipboard holds no data of the format; otherwise the
     // stream receives the content (raising as DecodeClipboardBlock).
-    bool PasteFromClipboard(TMemoryStream& stream);
+    [[nodiscard]] bool PasteFromClipboard(TMemoryStream& stream);
 };

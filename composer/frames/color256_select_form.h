@@ -18,7 +18,7 @@ public:
     // Shows the grid at (left, top) in screen coordinates with the cell of
     // the colour current and waits until it closes: 0 with the chosen
     // colour written back, -1 when it closed without a choice.
-    int32_t PickColor(int left, int top, uint32_t& colour);
+    [[nodiscard]] int32_t PickColor(int left, int top, uint32_t& colour);
     // Fills the cell tables for the sign's colour mode.
     void FillTables();
 

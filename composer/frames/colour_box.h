@@ -34,7 +34,7 @@ private:
 // false for Cancel.
 using TColourDialogHook = std::function<bool(uint32_t& colour)>;
 void SetColourDialogHook(TColourDialogHook hook);
-bool ChooseColour(QWidget* parent, uint32_t& colour);
+[[nodiscard]] bool ChooseColour(QWidget* parent, uint32_t& colour);
 
 QColor WindowsColour(uint32_t colour);
 uint32_t FromQColor(const QColor& colour);

@@ -147,9 +147,8 @@ void TEditTools::CopyCellsToClipboard() {
 bool TEditTools::PasteCellsFromClipboard() {
     TEditorState& state = EditorState();
     bool pasted = true;
-    if (binClipboard_.HasData()) {
-        TMemoryStream block;
-        binClipboard_.PasteFromClipboard(block);
+    TMemoryStream block;
+    if (binClipboard_.PasteFromClipboard(block)) {
         TMemoryStream cells;
         RebuildLogoCells(block, state.Document().logos, cells);
         // Tried on a copy first: a paste that would make a line too long

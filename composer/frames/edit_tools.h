@@ -33,7 +33,7 @@ public:
     void CopyCellsToClipboard();
     // False when the cells were refused (a line would grow past 255 cells):
     // said in a message box, the text and its selection unchanged.
-    bool PasteCellsFromClipboard();
+    [[nodiscard]] bool PasteCellsFromClipboard();
 
     void MenuItemFrameInspectorClick();
     void MenuItemLogoFileInspectorClick();

@@ -64,11 +64,11 @@ public:
     void RecordUndo(bool releasesLogos);
     bool SelectionHoldsLogo();
     // A typed character (28 to 127) with the current text attributes.
-    bool TypeChar(uint8_t character);
+    [[nodiscard]] bool TypeChar(uint8_t character);
     // Inserts a cell at the caret; false (with the message shown) when the
     // line holds 255 cells or a fixed frame's line would reach the sign
     // width. The caller has recorded an undo step, which a refusal drops.
-    bool InsertCell(const ETextCell& cell);
+    [[nodiscard]] bool InsertCell(const ETextCell& cell);
 
     // Grid line and cell under a point given in LED pixels.
     void HitTest(int x, int y, int& line, int& cell);

@@ -33,7 +33,7 @@ public:
     // Edit1 empty, loop count 1.
     void Reset();
     // True when closed with OK.
-    bool Execute();
+    [[nodiscard]] bool Execute();
     // The spin edit's value; 1 for any value of 0 or less.
     int LoopCount() const;
     // The name entered (the 16-byte buffer's text).

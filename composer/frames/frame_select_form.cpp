@@ -262,7 +262,10 @@ void TFrameSelectForm::TimerTimer() {
     }
 }
 
-void TFrameSelectForm::CopyFrames() { CopySelectedFrames(); }
+void TFrameSelectForm::CopyFrames() {
+    // The command ends here; an error of the copy was shown.
+    static_cast<void>(CopySelectedFrames());
+}
 
 bool TFrameSelectForm::CopySelectedFrames() {
     try {

@@ -64,7 +64,7 @@ public:
 protected:
     // The sign the frames on the clipboard belong to ("mode width height").
     static QByteArray SignLabel();
-    bool PastedSignFits();
+    [[nodiscard]] bool PastedSignFits();
     // The frames on the clipboard go in after the focused one (the change
     // itself, on the change road).
     void PasteInto(class TEditorState& state, struct EMessageDocument& doc);
@@ -82,7 +82,7 @@ private:
     void Move(bool down);
     // False when nothing went to the clipboard (no frame selected, or an
     // error, which is shown).
-    bool CopySelectedFrames();
+    [[nodiscard]] bool CopySelectedFrames();
 
     TComposerHost& main_;
     TBinClipboard frameClipboard_{"SigncomposerFrames"};

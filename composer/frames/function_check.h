@@ -10,7 +10,7 @@ int FunctionCountLimit(char letter, bool special, bool oneLineSign);
 // "" when the string passes, else the operator's message:
 // "Oops! wrong function codes...[%c]", "Oops! function code first..." or
 // "Oops! wrong speed setting...[%c]".
-std::string CheckFunctionString(const std::string& text, int signLines);
+[[nodiscard]] std::string CheckFunctionString(const std::string& text, int signLines);
 
 // One entry of a function string as the box and the dialog show it.
 struct TFunctionEntry {

@@ -23,7 +23,7 @@ public:
     // Shows the dialog with the string put into Edit1. False on Cancel; on
     // OK true once the string passed the checks (each failed check shows
     // its message and the dialog again).
-    bool Execute();
+    [[nodiscard]] bool Execute();
     // The accepted string: Edit1's first 48 bytes, zero-filled.
     const std::array<char, kResultSize>& Result() const { return result_; }
     std::string ResultString() const;

@@ -173,7 +173,8 @@ void TGraphicFrameEditor::EndDrag() {
     dragging_ = false;
     if (!dragChange_) return;
     dragChange_ = false;
-    owner_.Host().Undo().EndChange(EditorState());
+    // The drag's step closes; the moved items are already drawn.
+    static_cast<void>(owner_.Host().Undo().EndChange(EditorState()));
 }
 
 void TGraphicFrameEditor::mousePressEvent(QMouseEvent* event) {

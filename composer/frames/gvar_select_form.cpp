@@ -36,7 +36,8 @@ TGVARSelectForm::TGVARSelectForm(TFrameHost& host, std::function<EFrameControl*(
 
 void TGVARSelectForm::GVARListBoxClick() {
     const int row = GVARListBox->currentRow();
-    if (row >= 0) InsertVariable(row + 1);
+    // A frame that takes no text takes no variable: the click does nothing.
+    if (row >= 0) static_cast<void>(InsertVariable(row + 1));
 }
 
 bool TGVARSelectForm::InsertVariable(int n) {

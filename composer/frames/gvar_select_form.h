@@ -18,7 +18,7 @@ public:
     // the editor's current colour, font and bold, flash and special-font
     // flags; nothing for animation, call and graphic frames. True when a
     // cell went in.
-    bool InsertVariable(int n);
+    [[nodiscard]] bool InsertVariable(int n);
     // Told when the list is shown or hidden (the main window's "V" button
     // follows it).
     std::function<void(bool shown)> onVisibilityChanged;

@@ -23,7 +23,7 @@ public:
     // with OK, a file chosen, the picture index below its picture count and
     // the file one of two or four planes (another kind is refused with
     // "Wrong LOGO file format !").
-    bool Execute();
+    [[nodiscard]] bool Execute();
     // Modeless use: prepares the chooser and shows it.
     void ShowLogos();
     // Forgets the chosen file (the next use releases it).

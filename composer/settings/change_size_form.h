@@ -17,7 +17,7 @@ public:
     explicit TChangeSizeForm(QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when OK passed every check.
-    bool Execute();
+    [[nodiscard]] bool Execute();
 
     bool Accepted = false;
     bool SevenRows = false;

@@ -15,7 +15,7 @@ constexpr int64_t kComposerLogTail = 500;
 // Appends the text (a whole line with its CR LF) to the log. A full log is
 // cut back to its newest tail first. A file that cannot be opened after
 // five tries loses the line silently: false.
-bool AppendToLogFile(const std::string& path, const std::string& text, int64_t limit = kComposerLogLimit);
+[[nodiscard]] bool AppendToLogFile(const std::string& path, const std::string& text, int64_t limit = kComposerLogLimit);
 
 // The whole log as text; "" when it is missing or cannot be read.
 std::string ReadComposerLog(const std::string& path);

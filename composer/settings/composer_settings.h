@@ -29,13 +29,13 @@ int32_t NormalisePasswordHash(int32_t stored);
 // Twelve bytes from 24 hexadecimal digits, high digit first ('0'..'9' count
 // their value, every other character c - 55, so 'A'..'F' give 10..15). A
 // text shorter than 24 characters is refused: false, table unchanged.
-bool ParseBrightnessTable(const std::string& text, TBrightnessTable& table);
+[[nodiscard]] bool ParseBrightnessTable(const std::string& text, TBrightnessTable& table);
 // Each byte as two upper-case hexadecimal digits.
 std::string FormatBrightnessTable(const TBrightnessTable& table);
 // The levels of a stored table that are whole (two characters each, from
 // the first on), at most twelve; the others are left as they are. Returns
 // how many were read.
-int ParseBrightnessLevels(const std::string& text, TBrightnessTable& table);
+[[nodiscard]] int ParseBrightnessLevels(const std::string& text, TBrightnessTable& table);
 
 // The [PREFERENCE] keys.
 struct TPreferenceSettings {

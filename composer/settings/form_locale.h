@@ -13,7 +13,7 @@ class TFormLocale : public QDialog {
 public:
     explicit TFormLocale(QWidget* parent = nullptr);
     // True for OK.
-    bool Execute();
+    [[nodiscard]] bool Execute();
     // The radio group: 0 English (Default), 1 Arabic, 2 Hebrew.
     int ItemIndex() const;
     void SetItemIndex(int index);

@@ -41,7 +41,8 @@ void SetResourceFolder(const QString& folder) {
 bool InstallLanguage(const std::string& name) {
     for (std::unique_ptr<QTranslator>& t : g_translators) QCoreApplication::removeTranslator(t.get());
     g_translators.clear();
-    winkit::SetQtFrench(false);
+    // Qt's English is built in: going back to it cannot fail.
+    static_cast<void>(winkit::SetQtFrench(false));
     if (name != "FRENCH") return true;
     // The composer's texts, then those of the transfer windows that the
     // transfer library shows in the composer and of the preview window.
@@ -56,7 +57,8 @@ bool InstallLanguage(const std::string& name) {
     }
     // Qt's own buttons and dialogs (questions, colour, font and file
     // dialogs) in the same language.
-    winkit::SetQtFrench(true);
+    // Without Qt's French on this machine only Qt's own buttons stay English.
+    static_cast<void>(winkit::SetQtFrench(true));
     return true;
 }
 

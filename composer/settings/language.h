@@ -19,7 +19,7 @@ void SetResourceFolder(const QString& folder);
 
 // Installs the translation of the language ("FRENCH") or removes it
 // ("ENGLISH"); false when the French translation could not be loaded.
-bool InstallLanguage(const std::string& name);
+[[nodiscard]] bool InstallLanguage(const std::string& name);
 // Installs the language a composer on the program folder starts in
 // ([SYSTEM] LANGUAGE of its signcomposer.ini, see StartupLanguage):
 // "FRENCH" or "ENGLISH", whichever is in use afterwards.
@@ -38,7 +38,7 @@ bool IsSkinFile(const std::string& path);
 // The shipped skin files, "Default" and "iTunes" first.
 QStringList ShippedSkins();
 // Loads a skin's style sheet into the application; false when unreadable.
-bool LoadSkin(const std::string& path);
+[[nodiscard]] bool LoadSkin(const std::string& path);
 
 constexpr const char* kDefaultSkinName = "VistaXP-VISTAXPB2.skn";
 constexpr const char* kITunesSkinName = "iTunes.skn";

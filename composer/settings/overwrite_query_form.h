@@ -10,7 +10,7 @@ class TOverwriteQueryForm : public QDialog {
 public:
     explicit TOverwriteQueryForm(QWidget* parent = nullptr);
     // Shows the name followed by "  Exist!!"; true only for Yes.
-    bool Execute(const QString& fileName);
+    [[nodiscard]] bool Execute(const QString& fileName);
 
 protected:
     void changeEvent(QEvent* event) override;

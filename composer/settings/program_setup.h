@@ -55,13 +55,13 @@ void BuildPalettesAndTypingColours();
 // read, checked before anything is made there: the folder's own
 // SIGNCOMPOSER.DAT, else the one shipped beside the program. Its status as
 // InitProgramData gives it; why it cannot be used is shown.
-int32_t CheckStartSignSetup(const std::string& programFolder);
+[[nodiscard]] int32_t CheckStartSignSetup(const std::string& programFolder);
 
 // Creates the program data: reads SIGNCOMPOSER.DAT (showing its own error
 // messages), builds the colour tables, empties the message, creates the
 // undo manager and the link object. 1 ready, 0 damaged or missing file, -2
 // more than 24 lines.
-int32_t InitProgramData(TComposerData& data, int32_t customRowHeight);
+[[nodiscard]] int32_t InitProgramData(TComposerData& data, int32_t customRowHeight);
 // Empties the message and frees what InitProgramData created.
 void ReleaseProgramData(TComposerData& data);
 // Frees the pictures of back-logo entries that no frame uses; entries stay

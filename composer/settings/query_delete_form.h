@@ -12,7 +12,7 @@ public:
     // The caller's second label: the frame number followed by " ?".
     void SetFrameText(const QString& text);
     // 1 Yes, 0 No or the close box.
-    int32_t Execute();
+    [[nodiscard]] int32_t Execute();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -17,7 +17,7 @@ public:
     explicit TQuerySaveForm(QWidget* parent = nullptr);
     // Centred on the screen, shown modally, asking about what comes: 1 save,
     // 2 do not save, 0 cancel (also for Esc and the close box).
-    int32_t Execute(TSaveBefore before = TSaveBefore::Closing);
+    [[nodiscard]] int32_t Execute(TSaveBefore before = TSaveBefore::Closing);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -54,7 +54,7 @@ enum : int32_t { kSetupReady = 1, kSetupDamaged = 0, kSetupTooManyLines = -2 };
 // 1024 or a line count below 1, which is not taken (badValue, when given,
 // then names it); -2 for more than 24 lines in the header (the line count
 // stays 2). Raises EFOpenError when the file cannot be opened.
-int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes,
+[[nodiscard]] int32_t ReadSignSetupFile(const std::string& path, TSignGeometry& geometry, std::vector<TSignSize>& sizes,
                           std::string* badValue = nullptr);
 // Rewrites the first 11 bytes (width, lines, colour mode, seven-row and
 // yellow flags) of the existing file; the rest stays as it is.

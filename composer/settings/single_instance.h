@@ -34,7 +34,7 @@ public:
     // Hands a request to the running composer and waits for its answer:
     // false when none came; notTaken then holds what the running composer
     // could not take (nothing when it took everything).
-    bool HandOver(const QStringList& request, QStringList& notTaken);
+    [[nodiscard]] bool HandOver(const QStringList& request, QStringList& notTaken);
     // In the first composer: takes a later start's request and returns
     // what it cannot take. It must show nothing: the later start waits
     // for this answer.

@@ -49,7 +49,7 @@ public:
     // and the change marked all the same; then EndChange raises the file's
     // error for the command to show.
     void BeginChange(TEditorState& state);
-    bool EndChange(TEditorState& state);
+    [[nodiscard]] bool EndChange(TEditorState& state);
     bool InChange() const { return changeDepth_ > 0; }
     // Runs a change on the road: true when the message changed.
     template <class F>
@@ -58,7 +58,8 @@ public:
         try {
             change();
         } catch (...) {
-            EndChange(state);
+            // The change's own exception goes on; the step is closed all the same.
+            static_cast<void>(EndChange(state));
             throw;
         }
         return EndChange(state);

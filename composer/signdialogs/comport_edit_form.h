@@ -17,7 +17,7 @@ class TComportEditForm : public QDialog {
 public:
     explicit TComportEditForm(TSend& link, QWidget* parent = nullptr);
     // True when the settings were stored at least once.
-    bool Execute();
+    [[nodiscard]] bool Execute();
     // Fills the port list (and the schedule editor's) with the ports 1..20
     // that the COM port search finds (the link's own port always is).
     void DetectComPorts(int currentPort);

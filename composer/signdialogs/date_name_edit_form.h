@@ -12,7 +12,7 @@ class TDateNameEditForm : public QDialog {
 public:
     explicit TDateNameEditForm(QWidget* parent = nullptr);
     // Shows the dialog modally: true on OK.
-    bool Execute();
+    [[nodiscard]] bool Execute();
     std::string FileName() const;
     void BrowseClick();
 

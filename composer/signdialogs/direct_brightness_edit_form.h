@@ -7,7 +7,7 @@ class TDirectBrightnessEditForm : public TLevelEditForm {
 public:
     explicit TDirectBrightnessEditForm(QWidget* parent = nullptr);
     // The modal result; the caller takes Level().
-    int Execute();
+    [[nodiscard]] int Execute();
     // Back to "Brightness" and "Set Direct Adjust Brightness" (a caller may
     // have put its own title and heading on the shared dialog).
     void UseOwnCaptions();

@@ -32,7 +32,7 @@ private:
     void FillGrid();
     // The grid as a table: false (after a message) when a colour cell holds
     // no colour number.
-    bool ReadGrid(TGlobalVariableTable& table);
+    [[nodiscard]] bool ReadGrid(TGlobalVariableTable& table);
     void PaintColorCell(int row, int column);
     void ChooseColor(int row, int column);
 

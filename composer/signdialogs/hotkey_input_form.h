@@ -14,7 +14,7 @@ public:
     // The filter and default extension of the Browse dialog.
     void SetFileFilter(const QString& filter, const QString& suffix);
     // Fills the edits from the slot; on OK copies them back: true.
-    bool Execute(THotkeyItem& item);
+    [[nodiscard]] bool Execute(THotkeyItem& item);
 
     QLineEdit* FileNameEdit;
     QLineEdit* HintEdit;

@@ -10,7 +10,7 @@ class TForm1 : public QDialog {
 public:
     explicit TForm1(QWidget* parent = nullptr);
     // Shows the dialog modally: true on OK.
-    bool Execute();
+    [[nodiscard]] bool Execute();
 
     QSpinBox* UpDown1;
     QPushButton* OkButton;

@@ -14,7 +14,7 @@ public:
     // True when a typed password matches the stored hash; false after
     // Cancel or three wrong tries.
     // With a refusal, no password is taken: each try shows the refusal.
-    bool Execute(int32_t passwordHash, const std::string& refusal = std::string());
+    [[nodiscard]] bool Execute(int32_t passwordHash, const std::string& refusal = std::string());
 
     QLineEdit* PasswordEdit;
     QPushButton* BitBtn1;

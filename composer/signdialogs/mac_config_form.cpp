@@ -118,8 +118,9 @@ void TMacConfigForm::btnSendClick() {
     file.SetNetwork("", "", "", text);
     // The dialog waits for its send; a close asked for meanwhile comes
     // after it.
-    SendCommandFromDialog(*this, file, &SendToFirstSign, "Set Sign MAC " + text + " ...");
-    // The sign's answer is not examined: the address counts as used.
+    // The sign's answer is not examined: the address counts as used (a
+    // failed send was shown).
+    static_cast<void>(SendCommandFromDialog(*this, file, &SendToFirstSign, "Set Sign MAC " + text + " ..."));
     TIniFile ini(ComposerIniPath());
     WriteLastUsedMac(ini, mac);
     ForgetSignHardwareAddress();

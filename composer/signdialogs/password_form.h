@@ -14,7 +14,7 @@ public:
     // Runs the dialog until the two texts agree or it is cancelled. True
     // with the new hash (1 for an empty password) after reporting the
     // change.
-    bool Execute(int32_t& hash);
+    [[nodiscard]] bool Execute(int32_t& hash);
 
     QLineEdit* PassEdit1;
     QLineEdit* PassEdit2;

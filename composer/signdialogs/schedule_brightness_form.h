@@ -15,7 +15,7 @@ public:
     explicit TScheduleBrightnessForm(QWidget* parent = nullptr);
     // Edits the table: true when "Send Brightness" was pressed (the table
     // then holds the new levels).
-    bool Execute(TBrightnessTable& table);
+    [[nodiscard]] bool Execute(TBrightnessTable& table);
     void BitBtn1Click();
     // Sends the levels when "Send Brightness" is pressed: false keeps the
     // dialog open with them and the table unchanged.

@@ -11,7 +11,7 @@ protected:
     std::array<TRow, 4> LoadSetting() const override;
     void StoreSetting(const std::array<TRow, 4>& rows) const override;
     TCommandFile Command(const std::array<TRow, 4>& rows) const override;
-    bool ReadFromSign(std::array<TRow, 4>& rows) override;
+    [[nodiscard]] bool ReadFromSign(std::array<TRow, 4>& rows) override;
     TTimeRowsForm* MakeReadBack() const override;
     QString ReadBackCaption() const override;
 };

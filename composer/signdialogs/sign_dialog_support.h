@@ -26,7 +26,7 @@ TSignIdPreparation& SignIdPreparation();
 // preparation, then SendQelFile. An empty or malformed list shows
 // "Invalid ID! ..." (caption "ERROR"), logs "Invalid ID!" and sends
 // nothing. True when at least one sign was served and every call succeeded.
-bool SendToSignList(int32_t kind, const std::string& path);
+[[nodiscard]] bool SendToSignList(int32_t kind, const std::string& path);
 // One send with the connection settings written last (the network, MAC and
 // update dialogs). Default: SendQelFile.
 TSignSend& SingleSignSend();
@@ -49,24 +49,24 @@ class QWidget;
 // meanwhile does not happen then: the title says that the dialog closes
 // when the sign has answered, and it closes then. The reader's result, or
 // -1 when the dialog closed.
-int32_t ReadFromSignWaiting(QWidget& dialog, const TSignReader& reader, std::vector<uint8_t>& answer);
+[[nodiscard]] int32_t ReadFromSignWaiting(QWidget& dialog, const TSignReader& reader, std::vector<uint8_t>& answer);
 
 // The readings and the sends to one sign (the network, MAC and firmware
 // dialogs) go to the sign the program's Setup names: before the library is
 // called, the hand-over file is written for the first ID of the sign-ID
 // list (SignIdPreparation), as before a send. Returns that ID; -1, after
 // "Invalid ID! ..." as SendToSignList shows it, when the list names none.
-int32_t PrepareFirstSign();
+[[nodiscard]] int32_t PrepareFirstSign();
 // A reading of that sign: the preparation, then the reader; -1 when the
 // list names no sign.
-int32_t ReadFirstSign(const TSignReader& reader, std::vector<uint8_t>& answer);
+[[nodiscard]] int32_t ReadFirstSign(const TSignReader& reader, std::vector<uint8_t>& answer);
 // The reader that reads the first sign of the list (ReadFirstSign), to be
 // waited on as any reading.
 TSignReader FirstSignReader(const TSignReader& reader);
 // A send to that sign: the preparation, then SingleSignSend.
-bool SendToFirstSign(int32_t kind, const std::string& path);
+[[nodiscard]] bool SendToFirstSign(int32_t kind, const std::string& path);
 // The same with SingleSignSendWithCommand.
-bool SendToFirstSignWithCommand(const std::string& path, const std::string& commandFile);
+[[nodiscard]] bool SendToFirstSignWithCommand(const std::string& path, const std::string& commandFile);
 // The caption of a window that shows a reading: with several IDs in the
 // sign-ID list, it names the ID that was read.
 QString ReadingCaption(const QString& caption);
@@ -111,7 +111,7 @@ class QTemporaryFile;
 // with the object; the sign receives it as "Control.cmd") and, when
 // logLine is not empty, the line into the send log. False after showing
 // the error.
-bool WriteOwnCommandFile(QTemporaryFile& own, const TCommandFile& file, const std::string& logLine = "");
+[[nodiscard]] bool WriteOwnCommandFile(QTemporaryFile& own, const TCommandFile& file, const std::string& logLine = "");
 
 // The one way a dialog sends: the send runs while the dialog takes no
 // command (winkit::TWindowWait; the windows of the send, its connection and
@@ -120,15 +120,15 @@ bool WriteOwnCommandFile(QTemporaryFile& own, const TCommandFile& file, const st
 // close button waits) does not happen then: the title says that the dialog
 // closes when the send has ended, and it closes once the command that
 // sent has done with the result (stored what was sent). The send's result.
-bool SendFromDialogWaiting(QWidget& dialog, const std::function<bool()>& send);
+[[nodiscard]] bool SendFromDialogWaiting(QWidget& dialog, const std::function<bool()>& send);
 // A command of a dialog: written into a command file of this send's own in
 // the program folder (a name no other run uses, removed after the send;
 // the sign receives it as "Control.cmd"), the log line (when not empty)
 // into the send log, then send(taSendCommandFile, that file) from the
 // dialog (SendFromDialogWaiting). False after showing the error of the
 // writing, or when the send failed.
-bool SendCommandFromDialog(QWidget& dialog, const TCommandFile& file, const TSignSend& send,
+[[nodiscard]] bool SendCommandFromDialog(QWidget& dialog, const TCommandFile& file, const TSignSend& send,
                            const std::string& logLine = "");
 // The same with any send of that file: send(the file).
-bool SendWithOwnCommandFile(QWidget& dialog, const TCommandFile& file, const std::string& logLine,
+[[nodiscard]] bool SendWithOwnCommandFile(QWidget& dialog, const TCommandFile& file, const std::string& logLine,
                             const std::function<bool(const std::string& commandFile)>& send);

@@ -68,7 +68,8 @@ TSignMenu::TSignMenu(TComposerHost& host, TSend& link, TComposerSettings& settin
         if (connectionSettings)
             connectionSettings();
         else
-            comportEditor_->Execute();
+            // OK keeps the settings in the dialog itself; Cancel leaves them.
+            static_cast<void>(comportEditor_->Execute());
     });
     menu_->addSeparator();
     item(QT_TR_NOOP("Set On/Off Schedule"), "SetOnOffSchedule1", [this] { Around([this] { SetOnOffSchedule(); }); });
@@ -303,7 +304,8 @@ void TSignMenu::AddLegacyMenu() {
     auto item = [this, legacy](const char* text, const char* name, std::function<void()> run) {
         AddCommand(*legacy, text, name, std::move(run));
     };
-    item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] { EditTelephone(); });
+    // Cancel keeps the number: the menu command has nothing more to do.
+    item(QT_TR_NOOP("Telephone Number..."), "LegacyTelephone1", [this] { static_cast<void>(EditTelephone()); });
     item(QT_TR_NOOP("Direct Adjust Brightness..."), "LegacyDirectBrightness1", [this] {
         TDirectBrightnessEditForm& form = *directBrightnessEditor_;
         form.UseOwnCaptions();

@@ -87,7 +87,7 @@ public:
     void UpdateSignFirmware();
     void SendVariables();
     // "Phone number" for the link's telephone number; true after OK.
-    bool EditTelephone();
+    [[nodiscard]] bool EditTelephone();
     // The legacy link's time-of-day brightness, preset with the stored
     // level and window, which OK replaces.
     void TimeOfDayBrightness();

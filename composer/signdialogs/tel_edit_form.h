@@ -10,7 +10,7 @@ class TTelEditForm : public QDialog {
 public:
     explicit TTelEditForm(QWidget* parent = nullptr);
     // True when closed with OK.
-    bool Execute();
+    [[nodiscard]] bool Execute();
 
     QLineEdit* Edit1;
     QPushButton* OkButton;

@@ -10,7 +10,7 @@ class TTemperatureEditForm : public QDialog {
 public:
     explicit TTemperatureEditForm(QWidget* parent = nullptr);
     // The modal result.
-    int Execute();
+    [[nodiscard]] int Execute();
 
     QLineEdit* Edit1;
     QPushButton* OkButton;

@@ -49,7 +49,7 @@ protected:
     virtual TCommandFile Command(const std::array<TRow, 4>& rows) const = 0;
     // Reads the sign's rows: false when the call failed; EConvertError
     // for an answer that does not read whole.
-    virtual bool ReadFromSign(std::array<TRow, 4>& rows) = 0;
+    [[nodiscard]] virtual bool ReadFromSign(std::array<TRow, 4>& rows) = 0;
     virtual TTimeRowsForm* MakeReadBack() const = 0;
     virtual QString ReadBackCaption() const = 0;
 

@@ -11,7 +11,7 @@ class TTimeofdayBrightnessEditForm : public TLevelEditForm {
 public:
     explicit TTimeofdayBrightnessEditForm(QWidget* parent = nullptr);
     // True when closed with OK and valid times.
-    bool Execute();
+    [[nodiscard]] bool Execute();
     // The 8 digits hhmmhhmm of the window.
     std::string GetTimeWindow() const;
 

@@ -116,7 +116,8 @@ void TUpdateSignForm::BtnBrowseFileClick() {
     const std::string path = OpenFileChooser()(this, tr("Firmware file"), "(*.bin)", QString());
     if (path.empty()) return;
     FileEdit->setText(QString::fromStdString(path));
-    ShowPackageVersions();
+    // The browse ends here; a package that cannot be read says so in its lines.
+    static_cast<void>(ShowPackageVersions());
 }
 
 void TUpdateSignForm::BtnGetSignInfoClick() {

@@ -19,7 +19,7 @@ public:
     void BtnUpdateSignClick();
     void BitBtn1Click();
     // Reads the package named in the edit and shows its versions.
-    bool ShowPackageVersions();
+    [[nodiscard]] bool ShowPackageVersions();
 
     QLineEdit* FileEdit;
     QPushButton* BtnBrowseFile;

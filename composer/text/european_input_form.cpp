@@ -103,7 +103,8 @@ void TEuropeanInputForm::StringGrid1Click(int column, int row) {
     if (frame->type == kFrameCall || frame->type == kFrameAnimation || frame->type == kFrameGraphic) return;
     if (!main_.Editor().TakesText()) return;
     const ETextCell cell = MakeEuropeanCell(static_cast<uint8_t>(EuropeanCharAt(row, column)));
-    if (main_.Change([&] { main_.Editor().InsertCell(cell); })) main_.RepaintAllFrames();
+    // A refused cell was told, and its change then holds nothing.
+    if (main_.Change([&] { static_cast<void>(main_.Editor().InsertCell(cell)); })) main_.RepaintAllFrames();
 }
 
 void TEuropeanInputForm::showEvent(QShowEvent* event) {

@@ -20,7 +20,7 @@ public:
     void SetFileExtension(const std::string& extension);
     // True (with the path) when closed with OK and the path names a folder;
     // a path without extension gets the default one.
-    bool Execute(std::string& path);
+    [[nodiscard]] bool Execute(std::string& path);
 
     QLineEdit* FileNameEdit() const { return fileNameEdit_; }
     const QString& Filter() const { return filter_; }
@@ -44,7 +44,7 @@ public:
 
     void SetButtonCaption(const QString& caption);
     // 1 when the button was clicked (the chosen name in ResultText), else 0.
-    int Execute(const std::vector<std::string>& names);
+    [[nodiscard]] int Execute(const std::vector<std::string>& names);
     const std::string& ResultText() const { return resultText_; }
     QComboBox* FontCombo() const { return fontCombo_; }
 

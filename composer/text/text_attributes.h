@@ -41,7 +41,7 @@ void ApplyCurrentFont(ETextCell& cell);
 // Applies a change to every selected character of the editor's grid
 // (logos and spaces excepted), after one undo step for the current frame.
 // False, doing nothing, when there is no selection.
-bool ApplyToSelection(TEditorState& state, TUndoManager& undo, const std::function<void(ETextCell&)>& change);
+[[nodiscard]] bool ApplyToSelection(TEditorState& state, TUndoManager& undo, const std::function<void(ETextCell&)>& change);
 
 // The European characters: grid cell (row, column) of the 6 x 8 picker.
 constexpr int kEuropeanColumns = 6;

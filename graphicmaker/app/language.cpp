@@ -28,7 +28,8 @@ bool InstallGraphicLanguage(const std::string& name) {
         delete translator;
     }
     g_translators.clear();
-    winkit::SetQtFrench(false);
+    // Qt's English is built in: going back to it cannot fail.
+    static_cast<void>(winkit::SetQtFrench(false));
     if (name != "FRENCH") return true;
     for (const char* file : kTranslations) {
         auto* translator = new QTranslator;
@@ -43,7 +44,8 @@ bool InstallGraphicLanguage(const std::string& name) {
     }
     // Qt's own windows (open and save, font and colour dialogs, the
     // buttons of the questions) in the same language.
-    winkit::SetQtFrench(true);
+    // Without Qt's French on this machine only Qt's own buttons stay English.
+    static_cast<void>(winkit::SetQtFrench(true));
     return true;
 }
 

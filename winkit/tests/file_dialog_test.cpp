@@ -168,7 +168,7 @@ TEST_F(FileDialog, FrenchShowsTheColumnsAndButtonsInFrench) {
     ASSERT_NE(buttons, nullptr);
     EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text().toStdString(), "Annuler");
     // Back in English, Qt's own texts again.
-    winkit::SetQtFrench(false);
+    EXPECT_TRUE(winkit::SetQtFrench(false));
     EXPECT_EQ(winkit::MakeFileDialog(nullptr, request)->findChild<QDialogButtonBox*>("buttonBox")
                   ->button(QDialogButtonBox::Cancel)->text(),
               "Cancel");

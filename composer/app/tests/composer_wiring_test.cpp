@@ -61,7 +61,7 @@ protected:
         ProgramData().MessageModified = 0;
         form->close();
         form.reset();
-        InstallLanguage("ENGLISH");
+        EXPECT_TRUE(InstallLanguage("ENGLISH"));
     }
     QAction* Action(const char* name) { return form->findChild<QAction*>(name); }
     std::string Picture(const char* name, int width, int height) {

@@ -717,7 +717,7 @@ TEST_F(EditToolsTest, ToolWindowFollowsTheSelectedTextItem) {
     // The same in French, whose hint takes more room.
     ASSERT_TRUE(InstallLanguage("FRENCH"));
     fitsWhatItShows();
-    InstallLanguage("ENGLISH");
+    EXPECT_TRUE(InstallLanguage("ENGLISH"));
     tools.NewTextBtnClick();
     TGraphicFrameEditor* editor = Current()->GraphicEditor();
     auto* text = static_cast<GTextItem*>(editor->Selected());
@@ -898,7 +898,7 @@ TEST_F(EditToolsTest, PictureChooserShowsItsIndexWholeInBothLanguages) {
         chooser.hide();
         chooser.ClearChosenPath();
     }
-    InstallLanguage("ENGLISH");
+    EXPECT_TRUE(InstallLanguage("ENGLISH"));
 }
 
 TEST_F(EditToolsTest, PreviewShowsTheBottomRowsOfATallPicture) {
@@ -965,7 +965,7 @@ TEST_F(EditToolsTest, APictureFileNotReadWholeIsSaidAndNotKept) {
             d.reject();
             return d.result();
         });
-        Tools().AnimForm().EditAnimation(list, slot);
+        EXPECT_EQ(Tools().AnimForm().EditAnimation(list, slot), 0);
         EXPECT_EQ(fixture->messages.size(), 1u);
         EXPECT_TRUE(ShownError(said));
         EXPECT_EQ(ReadWholeFile(path), c.bytes);
@@ -1068,9 +1068,9 @@ TEST_F(EditToolsTest, ExternalAnimationsCannotBeEdited) {
 
 TEST_F(EditToolsTest, FunctionDialogSpeaksFrenchAndItsSpeedLabelsFit) {
     Start(Geometry(1));
-    InstallLanguage("FRENCH");
+    ASSERT_TRUE(InstallLanguage("FRENCH"));
     struct TBackToEnglish {
-        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+        ~TBackToEnglish() { EXPECT_TRUE(InstallLanguage("ENGLISH")); }
     } back;
     TFunctionForm& dialog = FunctionForm(form.get());
     dialog.show();

@@ -421,7 +421,7 @@ TEST_F(ExportFilesTest, TheListNamesTheMessageAndSaysInFrenchWhatWasNotCopied) {
     Start();
     ASSERT_TRUE(InstallLanguage("FRENCH"));
     struct TBackToEnglish {
-        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+        ~TBackToEnglish() { EXPECT_TRUE(InstallLanguage("ENGLISH")); }
     } back;
     const std::string pics = fixture.folder + "pics/";
     EXPECT_TRUE(ForceDirectories(pics));
@@ -629,7 +629,7 @@ TEST_F(ExportFilesTest, TheStatusLineSaysWhatBecameOfTheExport) {
         if (row.french)
             ASSERT_TRUE(InstallLanguage("FRENCH"));
         else
-            InstallLanguage("ENGLISH");
+            EXPECT_TRUE(InstallLanguage("ENGLISH"));
         if (row.takenByAFolder) {
             static_cast<void>(DeleteFile(taken));
             EXPECT_TRUE(ForceDirectories(taken + "/inside"));
@@ -770,7 +770,7 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksInFrench) {
     const std::vector<QAction*> commands = winkit_test::WritingCommands(form->menuBar());
     ASSERT_TRUE(InstallLanguage("FRENCH"));
     struct TBackToEnglish {
-        ~TBackToEnglish() { InstallLanguage("ENGLISH"); }
+        ~TBackToEnglish() { EXPECT_TRUE(InstallLanguage("ENGLISH")); }
     } back;
     InstallMessageBoxes(form.get());
     QStringList asked;

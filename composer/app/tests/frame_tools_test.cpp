@@ -494,6 +494,6 @@ TEST_F(FrameToolsTest, InFrenchTheToolsSpeakFrenchAndTheirWindowsOpenWhereTheyCa
         dialog.reject();
         return dialog.result();
     });
-    form->FormatCommands().BFrameLogoSelectForm().Execute(MessageDocument().frames[0].get());
+    EXPECT_FALSE(form->FormatCommands().BFrameLogoSelectForm().Execute(MessageDocument().frames[0].get()));
     EXPECT_TRUE(shown);
 }

@@ -83,7 +83,7 @@ protected:
             form->close();
             form.reset();
         }
-        InstallLanguage("ENGLISH");
+        EXPECT_TRUE(InstallLanguage("ENGLISH"));
     }
     void Trigger(const char* name) {
         QAction* action = form->findChild<QAction*>(name);

@@ -115,7 +115,8 @@ TEST(Screenshots, MainWindowAndDialogs) {
     form.AboutBox().hide();
     Shoot(form.QuerySaveForm(), "query_save_form");
     form.QuerySaveForm().hide();
-    form.OverwriteQueryForm().Execute("HELLO.S8B");
+    // Only the window's picture counts here, not its answer.
+    static_cast<void>(form.OverwriteQueryForm().Execute("HELLO.S8B"));
     Shoot(form.OverwriteQueryForm(), "overwrite_query_form");
     form.OverwriteQueryForm().hide();
     form.QueryDeleteForm().SetFrameText("2 ?");
@@ -364,7 +365,7 @@ TEST(Screenshots, FrameWindowsInFrench) {
         dialog.reject();
         return dialog.result();
     });
-    backLogos.Execute(MessageDocument().frames.at(0).get());
+    EXPECT_FALSE(backLogos.Execute(MessageDocument().frames.at(0).get()));
     SetModalHook(nullptr);
     form.English1Click();
     ProgramData().MessageModified = 0;
@@ -438,19 +439,20 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     };
     TEditTools& tools = form.EditTools();
     TFormatCommands& format = form.FormatCommands();
+    // Only the windows' pictures count here, not their answers.
     const std::vector<TCase> cases = {
         {"hotkey_input_form", [&] { form.HotkeySettings(0, false); }},
         {"hotkey_interval_form", [&] { form.HotkeyInterval(0, false); }},
         {"pref_form", [&] { form.Preference1Click(); }},
         {"password_form", [&] { form.MenuItemChangePasswordClick(); }},
-        {"login_form", [&] { TLoginForm(&form).Execute(12345); }},
+        {"login_form", [&] { static_cast<void>(TLoginForm(&form).Execute(12345)); }},
         {"date_name_edit_form", [&] { form.SetDateName1Click(); }},
         {"export_file_form", [&] { form.ExportFiles1Click(); }},
-        {"change_size_form", [&] { format.ChangeSizeForm().Execute(); }},
+        {"change_size_form", [&] { static_cast<void>(format.ChangeSizeForm().Execute()); }},
         // The picture choosers' own file dialogs (file types, "Loop").
-        {"logo_select_media_dialog", [&] { tools.LogoSelectForm().Execute(); }, "BitBtn3"},
+        {"logo_select_media_dialog", [&] { static_cast<void>(tools.LogoSelectForm().Execute()); }, "BitBtn3"},
         {"bframe_logo_select_media_dialog",
-         [&] { format.BFrameLogoSelectForm().Execute(MessageDocument().frames.at(1).get()); }, "BitBtn3"},
+         [&] { static_cast<void>(format.BFrameLogoSelectForm().Execute(MessageDocument().frames.at(1).get())); }, "BitBtn3"},
         {"video_encode_form",
          [&] {
              TVideoEncodeForm encode(&form);
@@ -658,7 +660,7 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
         dialog.reject();
         return dialog.result();
     });
-    format.BFrameLogoSelectForm().Execute(MessageDocument().frames.at(1).get());
+    EXPECT_FALSE(format.BFrameLogoSelectForm().Execute(MessageDocument().frames.at(1).get()));
     EXPECT_EQ(convertBoxes,
               "SYSTÈME: Ce format vidéo n'est pas pris en charge...\n\n Voulez-vous le convertir ?\n"
               "INFO: Terminé !\n");

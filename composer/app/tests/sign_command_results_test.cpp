@@ -199,7 +199,7 @@ TEST_F(OlderSignTest, ACancelOfAnOlderSignsCommandIsToldAsACancel) {
         {"Brightness by Time-of-day", [this] { Trigger("LegacyTimeOfDayBrightness1"); }, false},
         {"Adjust Temperature", [this] { Trigger("LegacyTemperature1"); }, false},
         {"Set Date Name", [this] { Trigger("SetDateName1"); }, false},
-        {"Hotkey of an older sign's message", [this] { form->HotkeySend(0); }, false},
+        {"Hotkey of an older sign's message", [this] { EXPECT_FALSE(form->HotkeySend(0)); }, false},
     };
     enum class Way { CancelButton, Escape, CloseButton };
     for (const Command& command : commands) {
@@ -260,8 +260,8 @@ TEST_F(SendingTest, EverySendAndCommandTellsItsOwnResultInTheStatusLine) {
     const Row rows[] = {
         {"Send", "Message not sent.", [this] { Trigger("MenuItemGotoSign"); }, {}},
         {"Send as Default Message", "Message not sent.", [this] { Trigger("SendtoSignasDefaultMessage1"); }, {}},
-        {"hotkey", "Message not sent.", [this] { form->HotkeySend(0); }, {}},
-        {"express key", "Message not sent.", [this] { form->ExpressSend(0); }, {}},
+        {"hotkey", "Message not sent.", [this] { EXPECT_FALSE(form->HotkeySend(0)); }, {}},
+        {"express key", "Message not sent.", [this] { EXPECT_FALSE(form->ExpressSend(0)); }, {}},
         {"Get Play Information", "Command not sent.", [this] { Trigger("GetFilePlayingInformation1"); }, {}},
         {"Set Sign Date and Time", "Command not sent.", [this] { Trigger("SetSignDateTime1"); }, {}},
         {"Set Sign Soft ID", "Sign soft ID not set.", [this] { Trigger("SetSignID1"); }, {}},
@@ -318,8 +318,8 @@ TEST_F(SendingTest, AKeyWhoseFileIsGoneTellsItInTheStatusLine) {
         return static_cast<int>(QDialog::Accepted);
     });
     const std::pair<const char*, std::function<void()>> keys[] = {
-        {"hotkey", [this] { form->HotkeySend(0); }},
-        {"express key", [this] { form->ExpressSend(0); }},
+        {"hotkey", [this] { EXPECT_FALSE(form->HotkeySend(0)); }},
+        {"express key", [this] { EXPECT_FALSE(form->ExpressSend(0)); }},
         {"Hotkeys window", [this] { form->MoreHotkeysClick(); }},
     };
     for (const auto& [key, send] : keys) {

@@ -59,7 +59,7 @@ TEST(SignDialogLanguage, TheRunningDialogStaysAndTheDialogsFollowOnceItCloses) {
         QApplication::processEvents();
     EXPECT_EQ(form->SignMenu().OnOffScheduleForm().Button2->text(), "Fermer");
 
-    InstallLanguage("ENGLISH");
+    EXPECT_TRUE(InstallLanguage("ENGLISH"));
     QApplication::processEvents();
     ProgramData().MessageModified = 0;
     form->close();

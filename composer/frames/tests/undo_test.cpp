@@ -323,7 +323,7 @@ TEST_F(FrameEditorTest, AFixedFrameRefusesALineAsWideAsTheSign) {
 
 TEST_F(FrameEditorTest, ShortLinesAreCentredAndFixedFramesStartAtTheLeft) {
     EXPECT_EQ(editor->CaretX(), 40);
-    editor->TypeChar('A');
+    EXPECT_TRUE(editor->TypeChar('A'));
     const int w = editor->LineWidth(0);
     EXPECT_EQ(editor->LineStart(0), (80 - w) / 2);
     state().CurrentFrame()->type = kFrameFixed;
@@ -331,7 +331,7 @@ TEST_F(FrameEditorTest, ShortLinesAreCentredAndFixedFramesStartAtTheLeft) {
 }
 
 TEST_F(FrameEditorTest, CaretMovesAndBackspaceDeletes) {
-    for (char c : std::string("abc")) editor->TypeChar(static_cast<uint8_t>(c));
+    for (char c : std::string("abc")) EXPECT_TRUE(editor->TypeChar(static_cast<uint8_t>(c)));
     editor->Home();
     EXPECT_EQ(state().grid.cursor[0], 0);
     editor->Right();

@@ -136,7 +136,8 @@ TEST_F(SignSetupTest, AFileEndingInsideTheSizeTableKeepsTheRecordsBefore) {
 TEST_F(SignSetupTest, MissingFileRaises) {
     TSignGeometry g;
     std::vector<TSignSize> sizes;
-    EXPECT_THROW(ReadSignSetupFile(Path() + ".none", g, sizes), EFOpenError);
+    // Only the exception counts: there is no status to look at.
+    EXPECT_THROW(static_cast<void>(ReadSignSetupFile(Path() + ".none", g, sizes)), EFOpenError);
 }
 
 TEST_F(SignSetupTest, RewritingTheHeaderKeepsTheReservedBytesAndSizes) {

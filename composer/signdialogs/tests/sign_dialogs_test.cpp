@@ -341,9 +341,9 @@ TEST_F(SignDialogsTest, RebootReadBackAndDirectAdjustReadWholeInEnglishAndFrench
             EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(spin->text()));
             direct.reject();
         });
-        direct.Execute();
+        EXPECT_EQ(direct.Execute(), QDialog::Rejected);
     }
-    InstallLanguage("ENGLISH");
+    EXPECT_TRUE(InstallLanguage("ENGLISH"));
 }
 
 TEST_F(SignDialogsTest, BrightnessLimiterRules) {
@@ -887,10 +887,10 @@ TEST_F(SignDialogsTest, BrightnessScheduleRefusesAnEmptyCellInTheOperatorsLangua
             QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
             form.reject();
         });
-        form.Execute(table);
+        EXPECT_FALSE(form.Execute(table));
         EXPECT_EQ(messages_, std::vector<std::string>{c.message});
     }
-    InstallLanguage("ENGLISH");
+    EXPECT_TRUE(InstallLanguage("ENGLISH"));
 }
 
 TEST_F(SignDialogsTest, AdjustmentDialogs) {
@@ -1274,7 +1274,7 @@ TEST_F(SignDialogsTest, Screenshots) {
     table.fill(100);
     table[5] = 255;
     WhenShown([&] { brightness.reject(); });
-    brightness.Execute(table);
+    EXPECT_FALSE(brightness.Execute(table));
     TTelEditForm tel;
     TTemperatureEditForm temperature;
     TDirectBrightnessEditForm direct;

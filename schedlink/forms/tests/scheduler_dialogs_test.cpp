@@ -119,6 +119,32 @@ TEST_F(SchedulerDialogsTest, AnEmptyPortKeepsTheDialogOpen) {
     EXPECT_FALSE(FileExists(folder / "signscheduler.ini"));
 }
 
+// An access key that cannot be stored is said, and the window stays open:
+// the next start would send another key than the one typed. A folder
+// stands where the store's file must be.
+TEST_F(SchedulerDialogsTest, AnAccessKeyThatCannotBeStoredKeepsTheDialogOpen) {
+    TDataTransfer t;
+    t.RegistryFile = folder / "registry.ini";
+    ASSERT_TRUE(ForceDirectories(t.RegistryFile));
+    bool local = true;
+    TTransmiteSetupForm form;
+    std::vector<std::string> messages;
+    form.ShowMessage = [&](const std::string& text, const std::string&) { messages.push_back(text); };
+    bool stayedOpen = false;
+    forms_test::WhenShown([&] {
+        if (!form.isVisible()) return false;
+        form.AccessKeyEdit->setText("key1");
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+        stayedOpen = form.isVisible();
+        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+        return true;
+    });
+    EXPECT_FALSE(form.Execute(t, local, folder / "signscheduler.ini"));
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("access key could not be stored"), std::string::npos) << messages[0];
+}
+
 TEST_F(SchedulerDialogsTest, ReceivingSpinnerAndCancel) {
     TReceiveFileForm form;
     TDataTransfer t;

@@ -681,6 +681,110 @@ TEST_F(ScheduleSenderTest, UpgradeCancelledAsAStepShowsSendsNothingMore) {
     }
 }
 
+// A file of the upgrade that is gone when its step starts: the package, or
+// record 9 after it. The upgrade is not said to have gone, and nothing
+// after the missing file goes.
+TEST_F(ScheduleSenderTest, UpgradeWhoseFileVanishesIsNotSent) {
+    const struct {
+        const char* step;  // what the progress window names when the file goes
+        bool package;      // the package vanishes, else the command file
+        std::vector<std::string> received;
+    } rows[] = {{"UpdateSign.tar", true, {}}, {"Restarting Boardrun...", false, {"UpdateSign.tar"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        const std::string package = File("UpdateSign.tar", "package");
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        bool removed = false;
+        SetPumpHook([&] {
+            TFileSendProgressForm& progress = sender.ProgressForm();
+            if (!removed && progress.isVisible() && progress.LabelFileNameShort->text() == row.step) {
+                removed = true;
+                if (row.package)
+                    ASSERT_TRUE(DeleteFile(package));
+                else
+                    for (const std::string& name : CommandFilesLeft()) ASSERT_TRUE(DeleteFile(pc.Path() + name));
+            }
+            caseSign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        EXPECT_FALSE(sender.UpgradeSignPlayer());
+        EXPECT_TRUE(removed) << "the step never showed";
+        EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
+    }
+}
+
+// A command file that is gone when its turn comes is not sent and not
+// counted as sent: the hotkey, the schedule and the size send say false,
+// and the send log names no success for it.
+TEST_F(ScheduleSenderTest, ACommandFileThatVanishesIsNotCountedAsSent) {
+    const std::string hot = File("HOT.S8D", "hot message");
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        std::vector<std::string> received;
+    } rows[] = {
+        {"hotkey", [&] { return sender.SendHotkey(hot, 1); }, {"HOT.S8D"}},
+        {"schedule", [&] {
+             ScheduleList schedule;
+             schedule.Add(Entry(hot));
+             return sender.SendSchedule(schedule);
+         }, {"HOT.S8D"}},
+        {"size and position", [&] { return sender.SendSignSizeAndPosition(); }, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        recorded.messages.clear();
+        bool removed = false;
+        SetPumpHook([&] {
+            TFileSendProgressForm& progress = sender.ProgressForm();
+            if (!removed && progress.isVisible() && progress.LabelFileNameShort->text() == "Control.cmd") {
+                removed = true;
+                for (const std::string& name : CommandFilesLeft()) ASSERT_TRUE(DeleteFile(pc.Path() + name));
+            }
+            caseSign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+        EXPECT_FALSE(row.run()) << recorded.All();
+        EXPECT_TRUE(removed) << "the command file's step never showed";
+        EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
+        EXPECT_EQ(recorded.Count("schedule files send success."), 0) << recorded.All();
+    }
+    // The schedule's log line of the command file is followed by a failure.
+    const std::string log = SendLog();
+    const size_t control = log.find(" Control.cmd size: ");
+    ASSERT_NE(control, std::string::npos) << log;
+    EXPECT_EQ(log.find("File send success!", control), std::string::npos) << log;
+}
+
+// A new access key the sign took that cannot be stored on this PC is said:
+// the next start sends the old one. A folder stands where the store's file
+// must be.
+TEST_F(ScheduleSenderTest, ANewAccessKeyThatCannotBeStoredIsSaid) {
+    sign.sign.FullPassword = "old-full";
+    pcLink.AccessKey = "previous";
+    ASSERT_TRUE(ForceDirectories(sender.Settings.RegistryFile));
+    TPasswordsSetupForm& form = sender.PasswordsForm();
+    WhenShown([&form] {
+        if (!form.isVisible()) return false;
+        form.PasswordEdit1->setText("old-full");
+        form.PasswordEdit2->setText("new-full");
+        form.PasswordEdit4->setText("new-full");
+        form.PasswordEdit3->setText("new-limited");
+        form.PasswordEdit5->setText("new-limited");
+        form.TimerTimer();
+        QTest::mouseClick(form.btnOK, Qt::LeftButton);
+        return true;
+    });
+    EXPECT_TRUE(sender.SetSignAccessPasswords()) << recorded.All();
+    EXPECT_EQ(pcLink.AccessKey, "new-full");
+    EXPECT_EQ(recorded.Count("could not be stored on this PC: the next start sends the old one."), 1) << recorded.All();
+}
+
 // Local mode: the commands only write the file; the refusals of the
 // commands that need the link.
 TEST_F(ScheduleSenderTest, LocalModeWritesTheFileOnly) {

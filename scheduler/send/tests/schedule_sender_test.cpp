@@ -108,6 +108,23 @@ protected:
             if (name == "Control.cmd" || name.rfind("~cmd", 0) == 0 || name.rfind("~snd", 0) == 0) left.push_back(name);
         return left;
     }
+    // Serves the case's sign from every pump, and does act once, the first
+    // time the progress window names step.
+    void AtStep(TLoopbackSign& caseSign, const QString& step, const std::function<void()>& act, bool& done) {
+        done = false;
+        SetPumpHook([this, &caseSign, step, act, &done] {
+            TFileSendProgressForm& progress = sender.ProgressForm();
+            if (!done && progress.isVisible() && progress.LabelFileNameShort->text() == step) {
+                done = true;
+                act();
+            }
+            caseSign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+    }
+    void DeleteCommandFiles() const {
+        for (const std::string& name : CommandFilesLeft()) ASSERT_TRUE(DeleteFile(pc.Path() + name));
+    }
     std::string SendLog() const { return ReadBytes(pc.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log"); }
 
     TTempFolder pc;
@@ -666,15 +683,7 @@ TEST_F(ScheduleSenderTest, UpgradeCancelledAsAStepShowsSendsNothingMore) {
         ASSERT_TRUE(caseSign.listening);
         pcLink.SetTcpPort(caseSign.Port());
         bool pressed = false;
-        SetPumpHook([&] {
-            TFileSendProgressForm& progress = sender.ProgressForm();
-            if (!pressed && progress.isVisible() && progress.LabelFileNameShort->text() == row.step) {
-                pressed = true;
-                QTest::mouseClick(progress.BitBtn1, Qt::LeftButton);
-            }
-            caseSign.sign.ServiceIo(0);
-            QApplication::processEvents();
-        });
+        AtStep(caseSign, row.step, [&] { QTest::mouseClick(sender.ProgressForm().BitBtn1, Qt::LeftButton); }, pressed);
         EXPECT_FALSE(sender.UpgradeSignPlayer());
         EXPECT_TRUE(pressed) << "the step never showed";
         EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
@@ -697,18 +706,12 @@ TEST_F(ScheduleSenderTest, UpgradeWhoseFileVanishesIsNotSent) {
         ASSERT_TRUE(caseSign.listening);
         pcLink.SetTcpPort(caseSign.Port());
         bool removed = false;
-        SetPumpHook([&] {
-            TFileSendProgressForm& progress = sender.ProgressForm();
-            if (!removed && progress.isVisible() && progress.LabelFileNameShort->text() == row.step) {
-                removed = true;
-                if (row.package)
-                    ASSERT_TRUE(DeleteFile(package));
-                else
-                    for (const std::string& name : CommandFilesLeft()) ASSERT_TRUE(DeleteFile(pc.Path() + name));
-            }
-            caseSign.sign.ServiceIo(0);
-            QApplication::processEvents();
-        });
+        AtStep(caseSign, row.step, [&] {
+            if (row.package)
+                ASSERT_TRUE(DeleteFile(package));
+            else
+                DeleteCommandFiles();
+        }, removed);
         EXPECT_FALSE(sender.UpgradeSignPlayer());
         EXPECT_TRUE(removed) << "the step never showed";
         EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
@@ -740,15 +743,7 @@ TEST_F(ScheduleSenderTest, ACommandFileThatVanishesIsNotCountedAsSent) {
         pcLink.SetTcpPort(caseSign.Port());
         recorded.messages.clear();
         bool removed = false;
-        SetPumpHook([&] {
-            TFileSendProgressForm& progress = sender.ProgressForm();
-            if (!removed && progress.isVisible() && progress.LabelFileNameShort->text() == "Control.cmd") {
-                removed = true;
-                for (const std::string& name : CommandFilesLeft()) ASSERT_TRUE(DeleteFile(pc.Path() + name));
-            }
-            caseSign.sign.ServiceIo(0);
-            QApplication::processEvents();
-        });
+        AtStep(caseSign, "Control.cmd", [&] { DeleteCommandFiles(); }, removed);
         EXPECT_FALSE(row.run()) << recorded.All();
         EXPECT_TRUE(removed) << "the command file's step never showed";
         EXPECT_EQ(caseSign.ReceivedOrder(), row.received);

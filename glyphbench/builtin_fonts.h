@@ -44,5 +44,5 @@ TPtnFont MakeBuiltInFont(const TBuiltInFontSpec& recipe, const std::string& sour
 
 // Makes all nine fonts into outFolder. Returns the number of files written;
 // a failure raises Exception naming the font.
-int32_t MakeBuiltInFonts(const std::string& bitmapFolder, const std::string& scalableFolder,
+[[nodiscard]] int32_t MakeBuiltInFonts(const std::string& bitmapFolder, const std::string& scalableFolder,
                          const std::string& outFolder, std::string* notes = nullptr);

@@ -51,7 +51,7 @@ enum class TOpenResult { Opened, NotFound };
 // document as it was; a file whose last glyph is cut short is opened with
 // the glyphs before it, and then the error is raised; the document then
 // remembers that its file did not read whole (PartlyReadFile).
-TOpenResult OpenFontDocument(const std::string& path);
+[[nodiscard]] TOpenResult OpenFontDocument(const std::string& path);
 
 // The path of the font file the document was opened from when that file
 // did not read whole; "" when the document holds a whole font (after a

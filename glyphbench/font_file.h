@@ -55,7 +55,7 @@ void LoadFontFile(const std::string& path, const std::function<void(int32_t file
 // (every refusal above); PutFontInDocument replaces the document's frames
 // and glyph size by the font's; CheckWholeGlyphs raises EReadError when
 // the glyph after the last whole one (among the first 144) is cut short.
-TPtnFont ReadEditorFont(const std::string& path);
+[[nodiscard]] TPtnFont ReadEditorFont(const std::string& path);
 void PutFontInDocument(const TPtnFont& font);
 void CheckWholeGlyphs(const TPtnFont& font, const std::string& path);
 

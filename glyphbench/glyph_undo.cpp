@@ -102,7 +102,7 @@ bool UndoCurrentGlyph() {
         if (glyph != frame && (step == 0 || histories.Count(glyph) == 0 || histories.Of(*glyph).NewestStep() != step))
             continue;
         TBitmap32 picture;
-        histories.Of(*glyph).Pop(picture);
+        if (!histories.Of(*glyph).Pop(picture)) continue;
         picture.DrawMode = glyph->Bitmap().DrawMode;
         glyph->Bitmap() = std::move(picture);
     }

@@ -34,7 +34,7 @@ public:
     void Push(const TBitmap32& bitmap, uint64_t step = 0);
     // Copies the newest snapshot into bitmap (size and pixels) and removes
     // it; with no snapshot nothing happens. True when one was taken.
-    bool Pop(TBitmap32& bitmap);
+    [[nodiscard]] bool Pop(TBitmap32& bitmap);
     // The step number of the newest snapshot (0 with none).
     uint64_t NewestStep() const { return snapshots_.empty() ? 0 : snapshots_.back().step; }
     int32_t Count() const { return static_cast<int32_t>(snapshots_.size()); }
@@ -91,6 +91,6 @@ bool CanUndoCurrentGlyph();
 // the frame's picture (size and pixels), and every other frame whose newest
 // snapshot belongs to the same step takes its own back as well. Returns
 // true when a snapshot was taken; with none nothing changes.
-bool UndoCurrentGlyph();
+[[nodiscard]] bool UndoCurrentGlyph();
 
 }  // namespace gb

@@ -23,6 +23,6 @@ constexpr int32_t kMaxStampPlaneSize = 32767;
 
 // The pictures of the stamp file in file order; false (nothing read, the
 // message shown) when the file is missing or refused.
-bool ReadStampPictures(const std::string& path, std::vector<TBitmap32>& pictures);
+[[nodiscard]] bool ReadStampPictures(const std::string& path, std::vector<TBitmap32>& pictures);
 
 }  // namespace gb

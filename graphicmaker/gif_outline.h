@@ -19,6 +19,6 @@ struct TGifOutline {
 
 // Walks the file at path up to its trailer, its end or the first byte that
 // starts no block. A file that cannot be opened is no GIF.
-TGifOutline ReadGifOutline(const std::string& path);
+[[nodiscard]] TGifOutline ReadGifOutline(const std::string& path);
 
 }  // namespace gm

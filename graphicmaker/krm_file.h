@@ -38,7 +38,7 @@ void ScrambleKrmBytes(uint8_t* data, int64_t count, int64_t filePosition);
 // output then exists, empty). Raises EFOpenError when the source cannot be
 // opened, the output cannot be created, or both name the same file (the
 // source would be truncated before it is read); stream errors otherwise.
-int32_t ConvertToPlayerVideo(const std::string& source, const std::string& output);
+[[nodiscard]] int32_t ConvertToPlayerVideo(const std::string& source, const std::string& output);
 
 // Whether the file is a video of a kind the sign's decoder reads: an AVI
 // file, or an MPEG program or video stream (told by its first bytes).

@@ -37,7 +37,7 @@ struct UndoItem {
     // of its frames (names as they were, no frame limit) and makes `index`
     // current. A frame snapshot whose frame no longer exists changes
     // nothing. Returns true when the document changed.
-    bool Restore(ZolImageList& document, int32_t& currentIndex) const;
+    [[nodiscard]] bool Restore(ZolImageList& document, int32_t& currentIndex) const;
 };
 
 // Why steps were dropped since the window last asked.

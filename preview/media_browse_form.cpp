@@ -231,7 +231,8 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
 
     // Without its database the browser still lists folders; it shows no
     // thumbnails then.
-    cache.Open(ProgramData().ProgramFolder + "MediaThumbnails.db");
+    // Without the database the thumbnails are made as they are shown.
+    static_cast<void>(cache.Open(ProgramData().ProgramFolder + "MediaThumbnails.db"));
     RestoreBounds();
 
     auto* toolBar = new QToolBar(this);
@@ -311,12 +312,14 @@ TMediaBrowseForm::TMediaBrowseForm(QWidget* parent)
     winkit::Connect(tlbtnList, &QToolButton::clicked, this, [this] { SetViewStyle(vsList); });
     winkit::Connect(tlbtnReport, &QToolButton::clicked, this, [this] { SetViewStyle(vsReport); });
     winkit::Connect(cmbxPath, QOverload<int>::of(&QComboBox::activated), this, [this](int i) {
-        NavigateToPath(cmbxPath->itemText(i).toStdString());
+        // A folder that cannot be read leaves the listing in view as it was.
+        static_cast<void>(NavigateToPath(cmbxPath->itemText(i).toStdString()));
     });
     winkit::Connect(cmbxPath->lineEdit(), &QLineEdit::returnPressed, this, [this] { cmbxPathEnter(); });
 
     SetViewStyle(vsIcon);
-    NavigateToPath(StartFolder());
+    // A folder that cannot be read leaves the listing in view as it was.
+    static_cast<void>(NavigateToPath(StartFolder()));
     cmbxPath->setFocus();
     cmbxPath->lineEdit()->selectAll();
 }
@@ -562,7 +565,8 @@ int32_t TMediaBrowseForm::BuildThumbnail(int n) {
         return -1;
     }
     if (item.detailsNeeded) FillDetails();
-    cache.Insert(full, item.size, item.modified, thumb);
+    // A row not stored is made again the next time; this one is shown.
+    static_cast<void>(cache.Insert(full, item.size, item.modified, thumb));
     // Without its row (no database) the thumbnail could not be read back:
     // the item keeps its icon.
     if (!cache.Exists(full)) {
@@ -616,7 +620,8 @@ void TMediaBrowseForm::ActivateItem(int n) {
     if (n < 0 || n >= static_cast<int>(items.size())) return;
     const TMediaItem item = items[static_cast<size_t>(n)];
     if (item.isFolder) {
-        NavigateToPath(currentPath + item.name);
+        // A folder that cannot be read leaves the listing in view as it was.
+        static_cast<void>(NavigateToPath(currentPath + item.name));
         return;
     }
     if (!playForm) {
@@ -635,19 +640,22 @@ void TMediaBrowseForm::ActivateItem(int n) {
 void TMediaBrowseForm::tlbtnUpOneLevelClick() {
     if (currentPath == "/" || currentPath.empty()) return;
     std::string folder = currentPath.substr(0, currentPath.size() - 1);
-    NavigateToPath(ExtractFilePath(folder).empty() ? "/" : ExtractFilePath(folder));
+    // A folder that cannot be read leaves the listing in view as it was.
+    static_cast<void>(NavigateToPath(ExtractFilePath(folder).empty() ? "/" : ExtractFilePath(folder)));
 }
 
 void TMediaBrowseForm::tlbtnBrowseClick() {
     winkit::TFileRequest request(tr("Select Directory"), Q(currentPath), QString(), QString());
     request.chooseFolder = true;
     const QString folder = winkit::RunFileDialog(this, request);
-    if (!folder.isEmpty()) NavigateToPath(folder.toStdString());
+    // A folder that cannot be read leaves the listing in view as it was.
+    if (!folder.isEmpty()) static_cast<void>(NavigateToPath(folder.toStdString()));
 }
 
 void TMediaBrowseForm::cmbxPathEnter() {
     const std::string text = cmbxPath->currentText().trimmed().toStdString();
-    if (!text.empty()) NavigateToPath(text);
+    // A folder that cannot be read leaves the listing in view as it was.
+    if (!text.empty()) static_cast<void>(NavigateToPath(text));
 }
 
 bool TMediaBrowseForm::eventFilter(QObject* watched, QEvent* event) {

@@ -84,7 +84,7 @@ public:
     void SetPlayForm(TVideoPlayForm* form) { playForm = form; }
 
     // Lists a folder; false when it cannot be read (the old listing stays).
-    bool NavigateToPath(const std::string& path);
+    [[nodiscard]] bool NavigateToPath(const std::string& path);
     void tlbtnUpOneLevelClick();
     void tlbtnBrowseClick();
     void SetViewStyle(TViewStyle style);
@@ -106,7 +106,7 @@ public:
     // only).
     void BuildThumbnails();
     // 1000 when item n got a thumbnail that is now stored, else -1.
-    int32_t BuildThumbnail(int n);
+    [[nodiscard]] int32_t BuildThumbnail(int n);
     // 1000 when the database has a thumbnail of the path, else -1.
     int32_t ThumbnailExists(const std::string& fullPath);
     // The stored thumbnail of the path, or a white one when there is none.

@@ -66,7 +66,7 @@ public:
     void DoClose();
     void OnShowCheck();
     // Every picture of a sign image file into the paint panel.
-    bool LoadLogos(const std::string& path);
+    [[nodiscard]] bool LoadLogos(const std::string& path);
     static bool ValidFile(const std::string& path);
 
     QFrame* PicturePanel;

@@ -31,9 +31,9 @@ void ReduceForSign(TBitmap& picture, const std::string& path);
 
 // Every picture of a sign image file, in file order, reduced for the sign.
 // False when the file cannot be read or holds no picture.
-bool LoadLogoPictures(const std::string& path, std::vector<TBitmap>& pictures);
+[[nodiscard]] bool LoadLogoPictures(const std::string& path, std::vector<TBitmap>& pictures);
 // The first picture only (for thumbnails).
-bool LoadFirstLogoPicture(const std::string& path, TBitmap& picture);
+[[nodiscard]] bool LoadFirstLogoPicture(const std::string& path, TBitmap& picture);
 
 class JBitmap;
 class QImage;

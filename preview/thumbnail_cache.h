@@ -27,20 +27,20 @@ public:
     // missing and prepares the statements; false when the file cannot be
     // opened or the statements cannot be prepared (the cache then stays
     // closed and stores and finds nothing).
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return insert_ != nullptr; }
 
     // Stores a thumbnail under the file name; false when the row is not
     // written (for example one that exists already: rows are never
     // replaced).
-    bool Insert(const std::string& fileName, int32_t fileSize, const std::string& modified, const JBitmap& thumbnail);
+    [[nodiscard]] bool Insert(const std::string& fileName, int32_t fileSize, const std::string& modified, const JBitmap& thumbnail);
     // True when a row exists for the file name.
     bool Exists(const std::string& fileName);
     // The stored thumbnail of the file name; false when there is no row or
     // the row's pixels are not exactly its width x height (the bitmap is
     // then left alone).
-    bool Get(const std::string& fileName, JBitmap& thumbnail);
+    [[nodiscard]] bool Get(const std::string& fileName, JBitmap& thumbnail);
 
 private:
     sqlite3* db_ = nullptr;
@@ -51,4 +51,4 @@ private:
 // The thumbnail of a picture: 64 wide, height x 64 / width high (at least
 // 1), the whole picture stretched over it. False for a picture of width or
 // height 0, which gives none.
-bool MakeThumbnail(JBitmap& source, JBitmap& thumbnail);
+[[nodiscard]] bool MakeThumbnail(JBitmap& source, JBitmap& thumbnail);

@@ -33,7 +33,7 @@ public:
     // Converts a picture to .CXT at that size without showing the window,
     // into the first output name that is free or already holds the same
     // picture (never over another file); 0, or -1 on failure.
-    int32_t ConvertToCxt(const std::string& picture, int32_t width, int32_t height);
+    [[nodiscard]] int32_t ConvertToCxt(const std::string& picture, int32_t width, int32_t height);
 
     const std::string& OutputPath() const { return outputPath; }
     const std::string& OutputFolder() const { return outputFolder; }
@@ -68,7 +68,7 @@ private:
     void ChooseOutput(TEncodeFormat format);
     TEncodeFormat OutputFormat() const;
     void SetAnimation(bool running);
-    int32_t Convert(TEncodeFormat format, int32_t width, int32_t height, const std::string& output);
+    [[nodiscard]] int32_t Convert(TEncodeFormat format, int32_t width, int32_t height, const std::string& output);
     // The wait of the window that opened this one (none without one).
     std::unique_ptr<winkit::TWindowWait> WaitOnOwner();
 

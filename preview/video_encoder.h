@@ -28,7 +28,7 @@ enum class TEncodeFilter { None = 0, Sharp = 1, Smooth = 2 };
 // 56, 100 -> 104); the height follows the width's change (height x new
 // width / old width) and is rounded up to a multiple of 8. A width or
 // height of 0 or less is refused (false, both left alone).
-bool AdjustVideoSize(int32_t& width, int32_t& height);
+[[nodiscard]] bool AdjustVideoSize(int32_t& width, int32_t& height);
 
 // The output file name for a source (no folder): "H264_<name>.AVI",
 // "MPEG2_<name>.MPG", "H264_<name>.KRM" or "<name>.CXT"; with a number n
@@ -45,13 +45,13 @@ std::string ChooseOutputPath(const std::string& folder, TEncodeFormat format, co
 // returned 0 and is removed otherwise, so that an earlier output stays
 // whole until a new one is. make's result, or `failed` when no temporary
 // file could be made or it could not take the output's place.
-int32_t MakeOutputThrough(const std::string& output, int32_t failed,
+[[nodiscard]] int32_t MakeOutputThrough(const std::string& output, int32_t failed,
                           const std::function<int32_t(const std::string& temporary)>& make);
 // Puts a made file (the temporary) at the first output path in folder for
 // the source that is free or already holds the very same bytes (reused);
 // never over another file. The path, or "" when it could not be placed;
 // the temporary is gone either way.
-std::string PlaceNewOutput(const std::string& temporary, const std::string& folder, TEncodeFormat format,
+[[nodiscard]] std::string PlaceNewOutput(const std::string& temporary, const std::string& folder, TEncodeFormat format,
                            const std::string& source);
 
 // The ffmpeg arguments (after the program name) that encode source into
@@ -86,13 +86,13 @@ public:
     // pumping every 200 ms. 0 when it ended with exit code 0; 1 when it
     // ended otherwise or could not be started; -1 when a cancel came first
     // (the program is then killed).
-    int32_t Run(const std::vector<std::string>& arguments, const std::string& workFolder);
+    [[nodiscard]] int32_t Run(const std::vector<std::string>& arguments, const std::string& workFolder);
 
     // EncodeMpeg2 and EncodeH264, through a temporary file
     // (MakeOutputThrough): 0, -1 cancelled, -2 the encoder failed or its
     // output does not open as a video. Unless 0, an earlier output is left
     // as it was.
-    int32_t Encode(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
+    [[nodiscard]] int32_t Encode(TEncodeFormat format, TEncodeFilter filter, int32_t width, int32_t height,
                    const std::string& source, const std::string& output);
     // The sign video kind: a ".KRM" source is first restored into a
     // temporary file of the program folder; the H.264 result goes to a
@@ -100,7 +100,7 @@ public:
     // output. The temporary files are removed; unless 0, an earlier output
     // is left as it was. 0, -1 no temporary file, -2 the restore failed,
     // -3 encoding, scrambling or the rename failed.
-    int32_t EncodeKrm(TEncodeFilter filter, int32_t width, int32_t height, const std::string& source,
+    [[nodiscard]] int32_t EncodeKrm(TEncodeFilter filter, int32_t width, int32_t height, const std::string& source,
                       const std::string& output);
 
 private:
@@ -111,10 +111,10 @@ private:
 
 // Copy with the first 65536 bytes restored from the sign video kind; 0 or
 // -1.
-int32_t UnscrambleCopy(const std::string& from, const std::string& to);
+[[nodiscard]] int32_t UnscrambleCopy(const std::string& from, const std::string& to);
 // Scrambles the first 65536 bytes of a file in place (a shorter file over
 // the bytes it has); 0 or -1.
-int32_t ScrambleInPlace(const std::string& path);
+[[nodiscard]] int32_t ScrambleInPlace(const std::string& path);
 
 // Writes a picture as a one-picture sign image file of code 100 ("LOGO0001",
 // the picture stretched to width x height). 0, or -1: a size of 65536
@@ -122,4 +122,4 @@ int32_t ScrambleInPlace(const std::string& path);
 // format...." with caption "ERROR"), a size of 0, a picture that cannot be
 // read or a file that cannot be written (an earlier output is then left as
 // it was: the file is written through MakeOutputThrough).
-int32_t WritePictureCxt(const std::string& source, const std::string& output, int32_t width, int32_t height);
+[[nodiscard]] int32_t WritePictureCxt(const std::string& source, const std::string& output, int32_t width, int32_t height);

@@ -25,12 +25,12 @@ public:
 
     // Loads the file by its kind and, when it can be shown, runs the window
     // modally; false when nothing was shown.
-    bool Play(const std::string& path);
+    [[nodiscard]] bool Play(const std::string& path);
     // Loads the file and draws its first picture without running the
     // window; false when the file cannot be shown.
-    bool Load(const std::string& path);
+    [[nodiscard]] bool Load(const std::string& path);
     // Every picture of a sign image file; false when there is none.
-    bool LoadLogos(const std::string& path);
+    [[nodiscard]] bool LoadLogos(const std::string& path);
     // Shows the next picture or video frame.
     void TimerTimer();
 

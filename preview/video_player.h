@@ -36,7 +36,7 @@ public:
     // nowhere is noted in MessageFileErrors) and opens its video stream
     // with the highest index. 0, or -1 (state 0 when the file was not
     // found or not readable, -1 when it holds no video that decodes).
-    int32_t Open(const std::string& path) override;
+    [[nodiscard]] int32_t Open(const std::string& path) override;
     void Close() override;
     int32_t GetFrameCount() const override { return frameCount; }
     int32_t GetFrameRate() const override { return frameRate; }
@@ -59,10 +59,10 @@ private:
     static int64_t SeekCallback(void* opaque, int64_t offset, int whence);
     // Reads packets until the video stream gives a picture; false at the
     // end of the file.
-    bool DecodeNext();
+    [[nodiscard]] bool DecodeNext();
     // Opens the video stream with the highest index and takes its values;
     // false when there is none or it cannot be decoded.
-    bool OpenVideoStream();
+    [[nodiscard]] bool OpenVideoStream();
     int32_t CountFrames();
 
     std::unique_ptr<TStream> stream;

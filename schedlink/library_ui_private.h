@@ -16,7 +16,7 @@
 
 // True when a Qt application with widgets runs, making one when none runs
 // and a display (or QT_QPA_PLATFORM) is available.
-bool EnsureLibraryApplication();
+[[nodiscard]] bool EnsureLibraryApplication();
 // Processes the host's pending Qt events (nothing without an application):
 // the pump of the waits (winkit::PumpWaitEvents).
 void PumpLibraryEvents();

@@ -36,7 +36,7 @@ public:
     // A new folder of this scheduler's own inside, for the files that
     // copied rows carry ("" when none can be made); it goes, with its
     // files, when this object does (also from a shared root).
-    std::string MakeCarryFolder();
+    [[nodiscard]] std::string MakeCarryFolder();
 
 private:
     std::string path_;

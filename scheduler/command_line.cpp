@@ -66,7 +66,8 @@ int RunSchedulerOperation(int operation, const std::string& path, const std::str
     g.ClockSetting = 0;
     // Its windows speak the language of the start folder's settings, as
     // the main window's do.
-    InstallSchedulerLanguageOf(TSchedulerPaths::ForFolder(startFolder).SettingsFile);
+    // Without the French texts the English ones stand.
+    static_cast<void>(InstallSchedulerLanguageOf(TSchedulerPaths::ForFolder(startFolder).SettingsFile));
     // Every engine of the run presents the stored access key, as the main
     // window's does.
     const std::string accessKey = ReadEncryptedRegValue(

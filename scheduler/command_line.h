@@ -20,7 +20,7 @@
 // for the main window, or kNoSuchOperation for a first argument that is a
 // number and no operation ("8", "01", "-1").
 constexpr int kNoSuchOperation = -2;
-int SchedulerOperation(const std::vector<std::string>& args);
+[[nodiscard]] int SchedulerOperation(const std::vector<std::string>& args);
 
 // The program's exit code after an operation: 0 when it was done, 1 when
 // it failed or was cancelled (what became of it was shown); 2 for a
@@ -33,5 +33,5 @@ constexpr int kBadCommandLine = 2;
 // with '/'): connection keys, "Control.cmd" and the send log live there;
 // each engine presents the stored access key ("UserAccessKey").
 // The clock is not set at wake-up. Returns the program's exit code.
-int RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
+[[nodiscard]] int RunSchedulerOperation(int operation, const std::string& path, const std::string& startFolder,
                           TSendFilesContext& context);

@@ -206,13 +206,14 @@ void TScheduleEditForm::ShowArchiveProgress(int64_t done, int64_t total) {
 
 void TScheduleEditForm::SaveSchedule1Click() {
     if (StartsText("Untitled", ExtractFileName(doc_.FileName))) {
-        SaveScheduleAs1Click();
+        // A cancel or a failure (said by the save) leaves nothing more to do.
+        static_cast<void>(SaveScheduleAs1Click());
         return;
     }
     std::string target = doc_.FileName;
     if (!OfferKindThatKeepsAll(target)) return;
     try {
-        SaveDocument(target);
+        if (!SaveDocument(target)) return;
     } catch (const std::exception& e) {
         ShowFileError(e);
     }
@@ -256,7 +257,8 @@ void TScheduleEditForm::ExportToDisk1Click() {
     RunSending([this] {
         SyncSettings();
         MergeAndRefill();
-        sender_->ExportToDisk(doc_.Schedule);
+        // The sender says how the export ended.
+        static_cast<void>(sender_->ExportToDisk(doc_.Schedule));
     });
 }
 

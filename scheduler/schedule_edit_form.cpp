@@ -151,7 +151,8 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
         [this](const std::string& path) {
             {
                 const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
-                preview_->PreviewFile(path);
+                // A file that is missing or a program that cannot start is said.
+                static_cast<void>(preview_->PreviewFile(path));
             }
             CloseAfterPreview();
         },
@@ -345,7 +346,10 @@ void TScheduleEditForm::BuildMenus() {
     SaveSchedule1 = item(FileMenu, "SaveSchedule1", &TScheduleEditForm::SaveSchedule1Click);
     SaveScheduleAs1 = FileMenu->addAction(QString());
     SaveScheduleAs1->setObjectName("SaveScheduleAs1");
-    winkit::Connect(SaveScheduleAs1, &QAction::triggered, this, [this] { SaveScheduleAs1Click(); });
+    winkit::Connect(SaveScheduleAs1, &QAction::triggered, this, [this] {
+        // A cancel or a failure (said by the save) leaves nothing more to do.
+        static_cast<void>(SaveScheduleAs1Click());
+    });
     ExportToDisk1 = item(FileMenu, "ExportToDisk1", &TScheduleEditForm::ExportToDisk1Click);
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QString());

@@ -149,7 +149,7 @@ public:
     void OpenSchedule1Click();
     void SaveSchedule1Click();
     // False when no file was written (cancelled or failed).
-    bool SaveScheduleAs1Click();
+    [[nodiscard]] bool SaveScheduleAs1Click();
     void ExportToDisk1Click();
     // ---- Edit ----
     void Copy1Click();
@@ -161,7 +161,7 @@ public:
     void PasteClipboard();
     // The archive's files the copied rows play, copied into a folder of
     // their own; false (said) when they cannot be.
-    bool CarryClipboardFiles();
+    [[nodiscard]] bool CarryClipboardFiles();
     void SelectAll1Click();
     // ---- Command ----
     void SendSchedule1Click();
@@ -203,7 +203,7 @@ public:
     // Double click or Enter on the current row.
     void EditCurrentRow();
     // Edits an entry in the kind's entry dialog; true when accepted.
-    bool EditEntry(Scheduledata& entry);
+    [[nodiscard]] bool EditEntry(Scheduledata& entry);
     // Toggles weekday 1 (Monday) .. 7 (Sunday) of the entry in a table row.
     void ToggleWeekday(int row, int column);
     void DeleteSelectedRows();
@@ -228,15 +228,15 @@ public:
     // schedule holds (triggers in a ".seh"), says so and offers the kind
     // that can (the target then becomes that file). False when nothing is
     // to be saved.
-    bool OfferKindThatKeepsAll(std::string& target);
+    [[nodiscard]] bool OfferKindThatKeepsAll(std::string& target);
     // Saves the document under the target with the settings' display window
     // (after KeepArchivedFilesFor).
-    bool SaveDocument(const std::string& target);
+    [[nodiscard]] bool SaveDocument(const std::string& target);
     // Before a save of an open archive's schedule as another kind: copies
     // the archive's files it plays beside the target (asking before
     // replacing) and names the copies. False, after a message, when one
     // could not be put there: nothing is to be saved.
-    bool KeepArchivedFilesFor(const std::string& target);
+    [[nodiscard]] bool KeepArchivedFilesFor(const std::string& target);
     // Runs a save or an open of the document on the wait road, the status
     // bar saying what for and showing the archive's progress.
     void RunFileWork(const QString& what, const std::function<void()>& work);
@@ -250,7 +250,7 @@ public:
     void UpdateConnectionStatus();
     // Asks " Do you want to save this file?" when modified: false for Cancel
     // (and when the save did not happen).
-    bool AskToSave();
+    [[nodiscard]] bool AskToSave();
     // Switches to a kind with an empty schedule.
     void SwitchKind(ScheduleKind kind);
     // Places the preview button beside the current row.
@@ -299,10 +299,10 @@ private:
     void AddTextEntry(const std::string& text, bool insert);
     // The brightness dialog on "Bright.brs"; true after OK (the file and the
     // two brightness flags then take the dialog's values).
-    bool RunBrightnessForm(bool scheduleMode);
+    [[nodiscard]] bool RunBrightnessForm(bool scheduleMode);
     void AppendEmptyEntry();
     void InsertEmptyEntry();
-    bool GridKey(int key);
+    [[nodiscard]] bool GridKey(int key);
     void MarkModified();
     void ShowFileError(const std::exception& e);
     void WriteSettingsAtExit();
@@ -310,7 +310,7 @@ private:
     // connection, progress and message windows.
     TSendFilesContext SignDialogContext();
     // The month whose log file to fetch; false for Cancel.
-    bool AskLogMonth(int& month);
+    [[nodiscard]] bool AskLogMonth(int& month);
     // Hands the window's settings to the dialogs and the sender.
     void SyncSettings();
     // Runs a command that sends or copies the schedule: meanwhile nothing

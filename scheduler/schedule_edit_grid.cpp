@@ -467,7 +467,7 @@ void TScheduleEditForm::AddTextEntry(const std::string& text, bool insert) {
     EditGrid->setCurrentCell(row, 0);
     // The entry is in the schedule whether its dialog is accepted or not:
     // either way the schedule changed.
-    EditEntry(doc_.Shown.Items(row));
+    static_cast<void>(EditEntry(doc_.Shown.Items(row)));
     MarkModified();
 }
 
@@ -506,7 +506,8 @@ void TScheduleEditForm::PreviewAllBtnClick() {
     {
         const winkit::TBusyScope busy(busyPreviewAll_);
         const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
-        preview_->PreviewAll(doc_.Shown, doc_.Kind == ScheduleKind::Archive);
+        // What could not be previewed is said by the preview.
+        static_cast<void>(preview_->PreviewAll(doc_.Shown, doc_.Kind == ScheduleKind::Archive));
     }
     CloseAfterPreview();
 }
@@ -518,7 +519,8 @@ void TScheduleEditForm::PreviewBtnClick() {
     {
         const winkit::TBusyScope busy(busyPreview_);
         const TPreviewInputBlock block([this] { return preview_->Running(); }, this);
-        preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive);
+        // What could not be previewed is said by the preview.
+        static_cast<void>(preview_->PreviewEntry(e->Name, doc_.Kind == ScheduleKind::Archive));
     }
     CloseAfterPreview();
 }

@@ -103,7 +103,8 @@ void TScheduleEditForm::SendSchedule1Click() {
     RunSending([this] {
         SyncSettings();
         MergeAndRefill();
-        sender_->SendSchedule(doc_.Schedule);
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->SendSchedule(doc_.Schedule));
     });
 }
 TSendFilesContext TScheduleEditForm::SignDialogContext() {
@@ -145,14 +146,16 @@ void TScheduleEditForm::SendSelectedFiles1Click() {
 void TScheduleEditForm::SendSignSizeAndPosition1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->SendSignSizeAndPosition();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->SendSignSizeAndPosition());
     });
 }
 
 void TScheduleEditForm::SetSignTimeAndDate1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->SetSignTimeAndDate();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->SetSignTimeAndDate());
     });
 }
 
@@ -160,21 +163,24 @@ void TScheduleEditForm::SetBrightness1Click() {
     if (!RunBrightnessForm(false)) return;
     RunSending([this] {
         SyncSettings();
-        sender_->SetBrightness(brightness_);
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->SetBrightness(brightness_));
     });
 }
 
 void TScheduleEditForm::SetSignAccessPasswords1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->SetSignAccessPasswords();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->SetSignAccessPasswords());
     });
 }
 
 void TScheduleEditForm::SetSignID1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->SetSignId();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->SetSignId());
     });
 }
 
@@ -235,7 +241,9 @@ void TScheduleEditForm::ReceivePlayInformation1Click() {
 
 void TScheduleEditForm::GetSignInfo1Click() {
     SyncSettings();
-    RunSending([this] { sender_->GetSignInfo(); });
+    // The information window asks the sign again itself and shows what it
+    // reads; a request that did not go was said by the sender.
+    RunSending([this] { static_cast<void>(sender_->GetSignInfo()); });
     // The operator closed the window meanwhile.
     if (!isVisible()) return;
     signInfoForm_->bsSignInfoText->clear();
@@ -246,28 +254,32 @@ void TScheduleEditForm::GetSignInfo1Click() {
 void TScheduleEditForm::DeleteFilesNotInSchedule1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->DeleteFilesNotInSchedule();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->DeleteFilesNotInSchedule());
     });
 }
 
 void TScheduleEditForm::UpgradeSignPlayer1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->UpgradeSignPlayer();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->UpgradeSignPlayer());
     });
 }
 
 void TScheduleEditForm::RebootSignController1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->RebootSignController();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->RebootSignController());
     });
 }
 
 void TScheduleEditForm::TerminatePlayer1Click() {
     RunSending([this] {
         SyncSettings();
-        sender_->TerminatePlayer();
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->TerminatePlayer());
     });
 }
 
@@ -335,7 +347,10 @@ bool TScheduleEditForm::RunBrightnessForm(bool scheduleMode) {
     return true;
 }
 
-void TScheduleEditForm::BrightnessSchedule1Click() { RunBrightnessForm(true); }
+void TScheduleEditForm::BrightnessSchedule1Click() {
+    // Cancel changes nothing; a plan that could not be written was said.
+    static_cast<void>(RunBrightnessForm(true));
+}
 
 void TScheduleEditForm::About1Click() { aboutBox_->Execute(); }
 
@@ -373,7 +388,8 @@ void TScheduleEditForm::HotkeySendClick() {
                           TReportIcon::Error);
             return;
         }
-        sender_->SendHotkey(slot.Name, slot.PlayCount);
+        // The sender says how the send ended, in its box and status line.
+        static_cast<void>(sender_->SendHotkey(slot.Name, slot.PlayCount));
     });
 }
 void TScheduleEditForm::HotkeySettingsClick() {

@@ -28,10 +28,10 @@ void SetSchedulerResourceFolder(const QString& folder);
 // Installs the French texts of the window and of the dialogs for "FRENCH"
 // (exactly), removes them for any other language; false when no French
 // texts could be loaded.
-bool InstallSchedulerLanguage(const std::string& language);
+[[nodiscard]] bool InstallSchedulerLanguage(const std::string& language);
 // The language of the settings file's [SETUP] LANGUAGE installed when it
 // is French: true when the French texts are installed now.
-bool InstallSchedulerLanguageOf(const std::string& settingsFile);
+[[nodiscard]] bool InstallSchedulerLanguageOf(const std::string& settingsFile);
 
 // The skin file a name stands for: a name without a folder is looked up in
 // the start folder, then in the skins shipped beside the program; "" when

@@ -47,8 +47,8 @@ public:
     void Timer1Timer();
 
     // Steps of the run for one file.
-    bool ReadSignHeader(const std::string& path);
-    bool LoadCurrentMessage(const std::string& path);
+    [[nodiscard]] bool ReadSignHeader(const std::string& path);
+    [[nodiscard]] bool LoadCurrentMessage(const std::string& path);
     void FitSimulator();
     void PlaySimulator();
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/exceptions.h"
 #include "base/ini_file.h"
 #include "base/registry.h"
 #include "base/text.h"
@@ -77,7 +78,12 @@ std::string ReadEncryptedRegValue(const std::string& name, const std::string& ci
 
 bool WriteEncryptedRegValue(const std::string& name, const std::string& text, const std::string& cipherKey,
                             const std::string& storeFile) {
-    Store(storeFile).WriteString(kLumaboardKeyPath, name, EncipherText(text, cipherKey));
+    try {
+        Store(storeFile).WriteString(kLumaboardKeyPath, name, EncipherText(text, cipherKey));
+    } catch (const EStreamError&) {
+        // The store's file could not be written (or read, so it is kept).
+        return false;
+    }
     return true;
 }
 

@@ -23,6 +23,7 @@ std::string EncipherText(const std::string& text, const std::string& cipherKey);
 // as empty.
 [[nodiscard]] std::string ReadEncryptedRegValue(const std::string& name, const std::string& cipherKey = kDefaultRegistryCipherKey,
                                   const std::string& storeFile = "");
+// False when the store's file could not be written.
 [[nodiscard]] bool WriteEncryptedRegValue(const std::string& name, const std::string& text,
                             const std::string& cipherKey = kDefaultRegistryCipherKey, const std::string& storeFile = "");
 // Binary values; writing an empty value deletes it.

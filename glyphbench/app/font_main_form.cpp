@@ -271,7 +271,8 @@ void TMainForm::OpenFont(bool commandLine) {
     }
     CommitPendingWork();
     try {
-        OpenFontDocument(path);
+        // A missing file was refused above; read errors come as exceptions.
+        static_cast<void>(OpenFontDocument(path));
     } catch (const std::exception& e) {
         // A refused file leaves the glyphs as they were; a cut-short one
         // is shown with the glyphs before the cut.

@@ -70,7 +70,7 @@ private:
     // True when the document may be written to path: always, except over
     // the file it was read from when that did not read whole or holds more
     // glyphs than the 144 read, where the operator is asked first.
-    bool ConfirmSaveOver(const std::string& path);
+    [[nodiscard]] bool ConfirmSaveOver(const std::string& path);
 
     QStringList parameters_;
     bool commandLine_ = false;

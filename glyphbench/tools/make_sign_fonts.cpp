@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string notes;
-        MakeBuiltInFonts(argv[2], argv[3], argv[1], &notes);
+        // A font that cannot be made raises; the count is not shown.
+        static_cast<void>(MakeBuiltInFonts(argv[2], argv[3], argv[1], &notes));
         if (!notes.empty()) std::fprintf(stderr, "%s", notes.c_str());
         return 0;
     } catch (const Exception& e) {

@@ -23,5 +23,5 @@ public:
     // strip (frame width x count by frame height). Returns the count; 0 when
     // the file is no readable GIF. leftOut, when given, receives what of the
     // file is not in the strip.
-    static int LoadGifFrames(const QString& path, QImage& strip, TLeftOut* leftOut = nullptr);
+    [[nodiscard]] static int LoadGifFrames(const QString& path, QImage& strip, TLeftOut* leftOut = nullptr);
 };

@@ -33,7 +33,7 @@ public:
     // The pictures of a file that is no sign image file: the GIF's frames,
     // or the one picture. Empty when it could not be read. leftOut, when
     // given, receives the GIF's frames not among them.
-    static std::vector<QImage> LoadPictures(const QString& path, TGifBitmapForm::TLeftOut* leftOut = nullptr);
+    [[nodiscard]] static std::vector<QImage> LoadPictures(const QString& path, TGifBitmapForm::TLeftOut* leftOut = nullptr);
     // A picture sized for the import: stretched to target with "fit", else
     // one of more than 65535 pixels becomes 256 x 128 (tooLarge set).
     static QImage SizeForImport(const QImage& picture, bool fit, QSize target, bool& tooLarge);

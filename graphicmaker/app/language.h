@@ -7,7 +7,7 @@
 
 // Installs the French translation ("FRENCH") or removes it (any other
 // value); false when the French translation could not be loaded.
-bool InstallGraphicLanguage(const std::string& name);
+[[nodiscard]] bool InstallGraphicLanguage(const std::string& name);
 
 // The folder of the shipped files, with a closing '/': the program's own
 // folder unless set (tests set the build tree's).
@@ -17,4 +17,4 @@ void SetGraphicResourceFolder(const QString& folder);
 // The window skin named in the composer's settings: a Qt style sheet file,
 // the name as read relative to the current folder; false when it does not
 // exist or cannot be read (the program keeps its look).
-bool LoadGraphicSkin(const std::string& path);
+[[nodiscard]] bool LoadGraphicSkin(const std::string& path);

@@ -491,7 +491,7 @@ void TMainForm::ApplyStartSettings() {
         const std::string own = FindFileNoCase(IncludeTrailingPathDelimiter(folder) + skin);
         skin = !own.empty() ? own : FindShippedFile("skins/" + skin, std::string());
     }
-    LoadGraphicSkin(skin);
+    static_cast<void>(LoadGraphicSkin(skin));
     if (startSizeFitted_.isValid())
         ReportMessage(tr("The default picture size %1 x %2 of %3 cannot be saved in this colour mode: its picture "
                          "files hold at most %4 points a picture.\nThe new picture is %5 x %6.")

@@ -100,7 +100,7 @@ public:
     QString DocumentTitle() const;
     // Asks whether to save when the document changed or the current tool
     // holds work not yet in its frame; false when the operator cancels.
-    bool QuerySave();
+    [[nodiscard]] bool QuerySave();
     // A terminal's Ctrl+C (SIGINT) or a kill (SIGTERM) comes here: the
     // window closes as its close button does, through the save question.
     // While a dialog, a question or a menu is open the close waits for it
@@ -156,7 +156,7 @@ public:
 
     // Reads a document (an image file) into the frame list; false when
     // nothing could be read.
-    virtual bool OpenDocument(const std::string& path);
+    [[nodiscard]] virtual bool OpenDocument(const std::string& path);
     // Writes the frame list to the file; raises on write errors.
     virtual void SaveDocument(const std::string& path);
     // The documents' extension (without the dot) and the Open and Save As
@@ -223,7 +223,7 @@ protected:
     void ShowDroppedUndoSteps();
     // Undo's first step: work without an undo step is dropped alone, and
     // nothing else is undone. False when there was none.
-    bool DropWorkWithoutUndoStep();
+    [[nodiscard]] bool DropWorkWithoutUndoStep();
     // Drops the edit tool's selection and floating picture (after Undo put
     // a frame back under it).
     void DropSelection();
@@ -287,26 +287,26 @@ private:
     // palette, asks whether to save them as the nearest colours of the
     // mode; on Yes the frames take those colours. False when the operator
     // says No (nothing is to be written).
-    bool ReduceColoursForSaving();
+    [[nodiscard]] bool ReduceColoursForSaving();
     // Before Save writes the document's name: when that is not the file the
     // document was opened from or last saved to (a picture opened from
     // another colour mode's file) and such a file exists, asks whether to
     // replace it. False when the operator says No (nothing is written).
-    bool ConfirmReplacingAnotherFile();
+    [[nodiscard]] bool ConfirmReplacingAnotherFile();
     // Before a save to path: when that is the file Open read in part (it
     // holds more pictures than a document), asks whether to write over it
     // and lose the rest. False when the operator says No.
-    bool ConfirmSaveOverPartRead(const std::string& path);
+    [[nodiscard]] bool ConfirmSaveOverPartRead(const std::string& path);
     // After Open: names the frames the colour mode cannot save and says
     // that Resize makes them saveable.
     void ReportUnsaveableFrames();
     // Inserts a frame after the current one; shows "Too many Logos..." and
     // returns false when the list is full.
-    bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
+    [[nodiscard]] bool InsertAfterCurrent(std::unique_ptr<gm::ZolImage> frame);
     void ClearToBlack(gm::ZolImage& frame);
     // Swaps the two colours of the swap dialog in the frame; true when a
     // pixel changed.
-    bool SwapFrameColours(gm::ZolImage& frame);
+    [[nodiscard]] bool SwapFrameColours(gm::ZolImage& frame);
 
     TOptions options_;
     TProgramSettings programSettings_;

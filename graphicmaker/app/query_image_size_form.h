@@ -28,7 +28,7 @@ public:
     static bool Saveable(int width, int height);
     // Brings a size the colour mode cannot save down to the largest one it
     // can, keeping the proportions; false when the size was saveable.
-    static bool FitSaveable(int& width, int& height);
+    [[nodiscard]] static bool FitSaveable(int& width, int& height);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -19,7 +19,7 @@ struct TProgramSettings {
 // Reads the colour mode from "GRAPHICMAKER.DAT" in the folder (its first
 // four bytes, little-endian). False, with a reason in error, when the file
 // is missing or shorter than four bytes, or the mode has no palette.
-bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error);
+[[nodiscard]] bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error);
 
 // Reads the working-folder settings (working folder = folder): scale,
 // default size, R4B4, text language, international switch, and the

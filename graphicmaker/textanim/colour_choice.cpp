@@ -48,7 +48,8 @@ bool TColourSwatch::Choose() {
 
 void TColourSwatch::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) Choose();
+    // A cancelled choice leaves the colour as it was.
+    if (event->button() == Qt::LeftButton) static_cast<void>(Choose());
 }
 
 }  // namespace gm

@@ -25,7 +25,7 @@ public:
 
     // Runs the colour dialog (ToolChooseColour); called on mouse up.
     // Returns whether a colour was chosen.
-    bool Choose();
+    [[nodiscard]] bool Choose();
     // Called after the colour changed through the dialog.
     std::function<void(TColor)> changed;
 

@@ -106,7 +106,7 @@ private:
 // The picture the clipboard receives from the Edit tool, and the picture it
 // holds (any format; empty when it holds none).
 void PutPictureOnClipboard(const TBitmap32& picture);
-bool TakePictureFromClipboard(TBitmap32& picture);
+[[nodiscard]] bool TakePictureFromClipboard(TBitmap32& picture);
 
 // A picture turned by the degrees (counter-clockwise for positive values)
 // around its centre into the bounds of the turned rectangle; uncovered

@@ -27,7 +27,7 @@ QString QtFileFilter(const QString& filter);
 // Asks for a colour, starting from `colour`; false for Cancel.
 using TToolColourHook = std::function<bool(TColor& colour)>;
 void SetToolColourHook(TToolColourHook hook);
-bool ToolChooseColour(QWidget* parent, TColor& colour);
+[[nodiscard]] bool ToolChooseColour(QWidget* parent, TColor& colour);
 
 // The program's boxes: every dialog, file chooser and colour chooser of the
 // tools and of the main window, and the core's message boxes, show in

@@ -29,5 +29,5 @@ struct TEffectPicture {
 // pictures it presents). With frameEnds, also the picture and the time at
 // the end of every frame, animation frames included. False when the file
 // could not be read.
-bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>& pictures, uint32_t stepMs = 1,
+[[nodiscard]] bool CollectEffectPictures(const std::string& path, std::vector<TEffectPicture>& pictures, uint32_t stepMs = 1,
                            bool withSteps = false, std::vector<TEffectPicture>* frameEnds = nullptr);

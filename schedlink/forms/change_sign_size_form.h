@@ -25,7 +25,7 @@ public:
 protected:
     // Shows the two values; after OK they take the spin values and go to
     // [Setup] under the two keys. True after OK.
-    bool Run(int& first, int& second, const char* firstKey, const char* secondKey);
+    [[nodiscard]] bool Run(int& first, int& second, const char* firstKey, const char* secondKey);
     QSpinBox *first_, *second_;
     QPushButton *ok_, *cancel_;
 };

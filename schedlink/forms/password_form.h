@@ -11,7 +11,7 @@ public:
     explicit TPasswordForm(QWidget* parent = nullptr);
     // Shows the held text in the edit and runs the window: true after
     // "Proceed", which keeps the typed text as the held text.
-    bool AskPassword();
+    [[nodiscard]] bool AskPassword();
     std::string Text;
 
     QLineEdit* PassEdit;

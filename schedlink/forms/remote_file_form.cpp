@@ -101,14 +101,15 @@ void TRemoteFileForm::KeepAlive() {
     // The empty end-of-transfer packet, and the wait for its answer, which
     // keep the link open; none while a command's work runs, and no command
     // starts until its answer came.
+    // Not asked while a box is open over the window: a later tick asks.
     if (LinkHeld() && transfer_->Idle())
-        RunDialogTimerWork(*this, [this] {
+        static_cast<void>(RunDialogTimerWork(*this, [this] {
             // Clear of what the last command left (its error, its Cancel),
             // which would end the wait at once: the answer would then come
             // into the next command's wait.
             BeginDialogCommand(transfer_);
             transfer_->SendPacket(kPacketEnd);
-        });
+        }));
     if (transfer_ && !LinkHeld()) {
         // The list stays, and the caption says it is no longer the sign's
         // as it is now, as Play Information and the live viewer say.

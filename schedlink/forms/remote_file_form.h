@@ -41,7 +41,7 @@ public:
     void SendBtnClick();
     void SpeedButton1Click();
     // Asks for the service code unless it was given in this opening.
-    bool CheckCode();
+    [[nodiscard]] bool CheckCode();
     // The Yes/No question before a local file, or a file on the sign, is
     // replaced: true for Yes. The program's question box (base/report.h),
     // with No as the default.

@@ -195,7 +195,8 @@ void TRemoteScheduleForm::SaveBtnClick() {
         return;
     }
     const std::string name = WithExtension(AskSaveName ? AskSaveName() : std::string(), ".seh");
-    if (!name.empty()) SaveTo(name);
+    // A file that could not be written was said by the write road.
+    if (!name.empty()) static_cast<void>(SaveTo(name));
 }
 
 void TRemoteScheduleForm::RefreshBtnClick() {
@@ -359,7 +360,8 @@ void TRemoteScheduleForm::RunPreview(const std::vector<std::string>& names) {
             const std::string local = PreviewCopy(name);
             if (FileExists(local)) args.push_back(local);
         }
-        if (!args.empty()) StartPreviewProgram(args);
+        // A program found nowhere is said by the start itself.
+        if (!args.empty()) static_cast<void>(StartPreviewProgram(args));
     }
     running_ = false;
 }

@@ -27,9 +27,9 @@ public:
     const ScheduleList& Schedule() const { return list_; }
     // Writes the table to a period schedule file; false when it is empty or
     // the file cannot be written.
-    bool SaveTo(const std::string& path);
+    [[nodiscard]] bool SaveTo(const std::string& path);
     // The names whose copies are ready in the preview folder, or -1.
-    int FetchPreviewFiles(const std::vector<std::string>& names);
+    [[nodiscard]] int FetchPreviewFiles(const std::vector<std::string>& names);
     void RunPreview(const std::vector<std::string>& names);
     std::string PreviewFolder() const;
     // The name under which the sign keeps a file of the schedule (the
@@ -49,7 +49,7 @@ public:
     // Starts the preview program (the sibling "signviewer") with the files
     // in the program folder; false, after a message, when it is found
     // nowhere.
-    bool StartPreviewProgram(const std::vector<std::string>& files);
+    [[nodiscard]] bool StartPreviewProgram(const std::vector<std::string>& files);
     // Starts a program with the files as its arguments in the program
     // folder and waits for it.
     std::function<void(const std::string& program, const std::vector<std::string>& files)> StartPreview;

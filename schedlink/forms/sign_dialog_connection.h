@@ -10,10 +10,10 @@
 
 // A connected engine made from signscheduler.ini, or null (the engine has
 // shown its own messages then).
-std::unique_ptr<TDataTransfer> ConnectSignDialog(TSendFilesContext& context);
+[[nodiscard]] std::unique_ptr<TDataTransfer> ConnectSignDialog(TSendFilesContext& context);
 // Asks the sign for its record: true when its player is at least
 // minVersion, else the version message is shown and logged.
-bool CheckPlayerVersion(TDataTransfer& transfer, int32_t minVersion, TSendFilesContext& context);
+[[nodiscard]] bool CheckPlayerVersion(TDataTransfer& transfer, int32_t minVersion, TSendFilesContext& context);
 // The room a title bar takes beside its caption (icon and buttons).
 constexpr int kTitleBarAllowance = 120;
 // Gives the window its size (by default the one its contents need), made
@@ -33,7 +33,7 @@ void BeginDialogCommand(TDataTransfer* transfer);
 // and it closes then. The windows of the work (connection, progress,
 // boxes) stay usable, and their Cancel ends the work. The work begins as a
 // command on its engine (BeginDialogCommand). False when the dialog closed.
-bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work);
+[[nodiscard]] bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work);
 // Runs the question a dialog's timer asks the sign (a keep-alive, a
 // reading) as RunDialogWork runs a command's work: while it waits for the
 // answer the dialog takes no command, and a close asked for meanwhile
@@ -44,6 +44,6 @@ bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function
 // tick. It starts no command on the
 // engine: the error and Cancel of the last command stay. True when the
 // question was asked (the dialog may have closed once it was answered).
-bool RunDialogTimerWork(QWidget& dialog, const std::function<void()>& work);
+[[nodiscard]] bool RunDialogTimerWork(QWidget& dialog, const std::function<void()>& work);
 // The program folder of the settings and side files (with a closing '/').
 std::string DialogProgramFolder();

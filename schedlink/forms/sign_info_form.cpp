@@ -34,14 +34,16 @@ void TSignInfoForm::Timer1Timer() {
     if (busy_.Held() || !transfer_) return;
     const winkit::TBusyScope busy(busy_);
     if (!transfer_->Connected()) return;
-    // The window takes no command while it waits for the answer.
-    RunDialogTimerWork(*this, [this] {
+    // The window takes no command while it waits for the answer. A question
+    // not asked now (a box is open over the window) is asked on a later
+    // tick; the status shown meanwhile is the last one read.
+    static_cast<void>(RunDialogTimerWork(*this, [this] {
         // The shared engine has no answer parser of its own: the status
         // answer is read through one attached for the request.
         TSignRequests requests(*transfer_);
         transfer_->RequestSignStatus();
         if (transfer_->Local) transfer_->PollMailbox("SignResponce");
-    });
+    }));
     ShowStatus(*transfer_);
 }
 

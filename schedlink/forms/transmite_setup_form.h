@@ -22,7 +22,7 @@ public:
     void LoadFields();
     void ApplyVisibility();
     // OK: false (the dialog stays open) when the port is not a number.
-    bool BitBtn1Click();
+    [[nodiscard]] bool BitBtn1Click();
     // Refreshes the main window's connection indicator after OK.
     std::function<void()> OnConnectionChanged;
     std::function<void(const std::string&, const std::string&)> ShowMessage;

@@ -35,7 +35,7 @@ public:
     void ControlsToEditSchData();
 
     // The checks of OK: an error text, or "" when the input may be stored.
-    std::string CheckInput() const;
+    [[nodiscard]] std::string CheckInput() const;
 
     QTimeEdit *StartTimePicker, *EndTimePicker;
     QDateEdit *StartDatePicker, *EndDatePicker;

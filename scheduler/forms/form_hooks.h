@@ -32,7 +32,7 @@ class QColor;
 class QFont;
 using TFontDialogHook = std::function<bool(QFont& font, QColor& color)>;
 void SetFontDialogHook(TFontDialogHook hook);
-bool ChooseFont(QWidget* parent, QFont& font, QColor& color);
+[[nodiscard]] bool ChooseFont(QWidget* parent, QFont& font, QColor& color);
 
 // The preview program (started and waited for by the main window's
 // preview code). The dialogs call these two; the main window installs what
@@ -44,4 +44,4 @@ using TRunPreviewHook = std::function<bool(const std::vector<std::string>& paths
 void SetPreviewHooks(TPreviewFileHook previewFile, TRunPreviewHook runPreview);
 void FormPreviewFile(const std::string& path);
 // An empty list starts nothing and gives false.
-bool FormRunPreview(const std::vector<std::string>& paths);
+[[nodiscard]] bool FormRunPreview(const std::vector<std::string>& paths);

@@ -43,7 +43,7 @@ private:
     // Sends the display's command to the sign (in a command file of this
     // send's own, which the sign receives as "Control.cmd") through the
     // transfer's windows, while the dialog waits for it: true when sent.
-    bool SendCommandFile(const TSchedulerDisplay& display);
+    [[nodiscard]] bool SendCommandFile(const TSchedulerDisplay& display);
 
     bool dragging_ = false;
     bool updating_ = false;

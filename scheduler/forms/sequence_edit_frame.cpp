@@ -188,7 +188,8 @@ void TSequenceEditFrame::PreviewAll() {
         const std::string& item = sequence_.GetItem(i);
         if (!IsTokenListData(item) && FileExists(item)) files.push_back(item);
     }
-    FormRunPreview(files);
+    // No file to play starts nothing; a program that cannot start says so.
+    static_cast<void>(FormRunPreview(files));
 }
 
 void TSequenceEditFrame::changeEvent(QEvent* event) {

@@ -21,7 +21,7 @@ public:
     bool Execute(std::string& startText, std::string& endText, std::string& name);
 
     // The check of OK: an error text, or "" when the input may be stored.
-    std::string CheckInput() const;
+    [[nodiscard]] std::string CheckInput() const;
 
     QTimeEdit *StartTimePicker, *EndTimePicker;
     TPlayItemPanel* PlayItem;

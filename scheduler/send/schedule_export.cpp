@@ -105,7 +105,9 @@ bool TScheduleSender::CopyFile(const std::string& source, const std::string& tar
     try {
         const auto copy = [&](TStream& out) {
             end = TEnd::WriteFailed;
-            ShowProgressFile(source, size);
+            // A Cancel taken as the window showed ends the copy at the
+            // loop's first check below.
+            static_cast<void>(ShowProgressFile(source, size));
             DisplayProgress(0, size);
             std::vector<char> block(kCopyBlock);
             int64_t done = 0;

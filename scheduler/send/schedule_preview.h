@@ -36,17 +36,17 @@ public:
     // Starts the program with the paths and waits for it. False for an
     // empty list, while a preview runs, or when the program cannot start
     // (after a message).
-    bool RunPreview(const std::vector<std::string>& paths);
+    [[nodiscard]] bool RunPreview(const std::vector<std::string>& paths);
     // One file; "<path> does not exist..." when it is missing.
-    bool PreviewFile(const std::string& path);
+    [[nodiscard]] bool PreviewFile(const std::string& path);
     // The preview button: the entry's file (in an archive first taken from
     // the archive folder); for a sequence its message files in one preview.
     // A token list, a damaged sequence or one of token lists only is
     // refused with a message.
-    bool PreviewEntry(const std::string& name, bool archiveKind);
+    [[nodiscard]] bool PreviewEntry(const std::string& name, bool archiveKind);
     // "Preview All": every shown entry whose name is an existing file, in
     // an archive its copy in the archive folder first, each file once.
-    bool PreviewAll(const ScheduleList& shown, bool archiveKind);
+    [[nodiscard]] bool PreviewAll(const ScheduleList& shown, bool archiveKind);
 
 private:
     // The file an entry's name plays: in an archive, the archive folder's

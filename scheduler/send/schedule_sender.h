@@ -108,45 +108,45 @@ public:
     // local mode the copies and the command file of SendLocalSchedule; else
     // the checks, the media the sign lacks and the command file. True when
     // everything went out.
-    bool SendSchedule(const ScheduleList& schedule);
+    [[nodiscard]] bool SendSchedule(const ScheduleList& schedule);
     // Local mode: the schedule's files copied into "Movie/" and
     // "Control.cmd" with the file pairs and the schedule block. A schedule
     // with ScheduleProblems is refused with its message, before anything
     // is written (as are a send and an export).
-    bool SendLocalSchedule(const ScheduleList& schedule);
+    [[nodiscard]] bool SendLocalSchedule(const ScheduleList& schedule);
 
     // ---- One-off commands (each writes "Control.cmd" anew, then sends it
     // unless in local mode). True when the command went out (local mode:
     // when the file was written). ----
-    bool SendSignSizeAndPosition();   // code 3 and 4, full access
-    bool SetSignTimeAndDate();        // clock dialog, code 8, full access
-    bool SetBrightness(const BrightnessSettings& settings);  // code 11 (after the brightness dialog)
-    bool SetSignAccessPasswords();    // passwords dialog, code 14
-    bool SetSignId();                 // sign-ID dialog, code 254
-    bool GetSignInfo();               // code 13, any access level
-    bool DeleteFilesNotInSchedule();  // question, then code 7
-    bool RebootSignController();      // code 12
-    bool TerminatePlayer();           // code 255
-    bool UpgradeSignPlayer();         // "UpdateSign.tar", then code 9: the player ends for the upgrade
+    [[nodiscard]] bool SendSignSizeAndPosition();   // code 3 and 4, full access
+    [[nodiscard]] bool SetSignTimeAndDate();        // clock dialog, code 8, full access
+    [[nodiscard]] bool SetBrightness(const BrightnessSettings& settings);  // code 11 (after the brightness dialog)
+    [[nodiscard]] bool SetSignAccessPasswords();    // passwords dialog, code 14
+    [[nodiscard]] bool SetSignId();                 // sign-ID dialog, code 254
+    [[nodiscard]] bool GetSignInfo();               // code 13, any access level
+    [[nodiscard]] bool DeleteFilesNotInSchedule();  // question, then code 7
+    [[nodiscard]] bool RebootSignController();      // code 12
+    [[nodiscard]] bool TerminatePlayer();           // code 255
+    [[nodiscard]] bool UpgradeSignPlayer();         // "UpdateSign.tar", then code 9: the player ends for the upgrade
     // Hotkey "&Send": code 5 with the slot's name and play count, sent with
     // the slot's file when the sign lacks it.
-    bool SendHotkey(const std::string& name, int32_t playCount);
+    [[nodiscard]] bool SendHotkey(const std::string& name, int32_t playCount);
 
     // The refusals of local mode: false after the message when local.
-    bool CheckMaySendFiles();    // "Send Selected &Files"
-    bool CheckMayReceive();      // "Receive LOG file", "Receive Play Information"
+    [[nodiscard]] bool CheckMaySendFiles();    // "Send Selected &Files"
+    [[nodiscard]] bool CheckMayReceive();      // "Receive LOG file", "Receive Play Information"
 
     // ---- Export ----
     // "&Export to disk...": the volume dialog, then ExportToFolder of that
     // volume's "LumaboardExport/". False on Cancel.
-    bool ExportToDisk(const ScheduleList& schedule);
+    [[nodiscard]] bool ExportToDisk(const ScheduleList& schedule);
     // Fills volume + "LumaboardExport/" with the schedule's files and its
     // "Control.cmd", then removes what the last export wrote there and
     // this one did not, unless this schedule plays it from there; nothing
     // else is removed. When a copy fails or is cancelled, no command file
     // and no list are written, nothing of the last export is removed, and
     // the result is false.
-    bool ExportToVolume(const std::string& volume, const ScheduleList& schedule);
+    [[nodiscard]] bool ExportToVolume(const std::string& volume, const ScheduleList& schedule);
     static std::string ExportFolderOf(const std::string& volume);
     // Copies the files of MediaFileList, each once: into the export folder
     // (asking before replacing a file no export wrote), or (folder empty)
@@ -155,7 +155,7 @@ public:
     // not be copied is named. True when every file is in place; on a
     // failure or a Cancel the copies made go (a file that was there before
     // keeps the copy) and RenameList is the last run's again.
-    bool ExportFiles(const std::string& exportFolder, const ScheduleList& schedule);
+    [[nodiscard]] bool ExportFiles(const std::string& exportFolder, const ScheduleList& schedule);
     // The copies of the last ExportFiles that succeeded.
     const TRenameList& RenameList() const { return renames_; }
 
@@ -208,18 +208,18 @@ private:
     };
     // The command procedure: connect, access check, send "Control.cmd",
     // disconnect. The file must have been written.
-    bool SendCommandFile(bool needsFullAccess, const std::string& progressText = "", uint32_t pauseAfterCheckMs = 0,
+    [[nodiscard]] bool SendCommandFile(bool needsFullAccess, const std::string& progressText = "", uint32_t pauseAfterCheckMs = 0,
                          bool keepLinkWhenLocal = false);
     // Writes the command file anew; false (after the message) when that failed.
-    bool WriteCommand(const std::function<void(TStream&)>& writer);
-    bool CheckFullAccess();
+    [[nodiscard]] bool WriteCommand(const std::function<void(TStream&)>& writer);
+    [[nodiscard]] bool CheckFullAccess();
     // False after the message naming ScheduleProblems, when there are any;
     // the message ends saying that the send, or the export, stopped.
     [[nodiscard]] bool CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road, bool exporting = false);
     void AttachProgress();
     void DetachProgress();
     // False when the operator cancelled as the window showed.
-    bool ShowProgressFile(const std::string& path, int64_t size);
+    [[nodiscard]] bool ShowProgressFile(const std::string& path, int64_t size);
     void CloseProgress();
     void ResetCounters();
     // Sends "Control.cmd" as its own transfer (step 5 of the command
@@ -231,7 +231,7 @@ private:
     void LogFileResult(bool sent);
     // The media steps: choose (connected only) and send. False when aborted;
     // the caller tells why (TellTransferEnd).
-    bool SendMedia(const std::vector<std::string>& files, bool sizesCounted);
+    [[nodiscard]] bool SendMedia(const std::vector<std::string>& files, bool sizesCounted);
     // The one box of a transfer that ended with the engine's error text
     // (nothing without one): a cancel as a cancel, else as an error; the
     // text after `before`.
@@ -244,7 +244,7 @@ private:
     // Copies a file for a send or an export, with progress: into the
     // program's own Movie folder through the own-file road, into the
     // operator's export folder (userFolder) through the user-file road.
-    bool CopyFile(const std::string& source, const std::string& target, int64_t size, bool userFolder);
+    [[nodiscard]] bool CopyFile(const std::string& source, const std::string& target, int64_t size, bool userFolder);
 
     TDataTransfer& t_;
     QPointer<QWidget> window_;

@@ -206,7 +206,8 @@ TEST(CommandLine, TheOperationsConnectionsWriteTheirLogs) {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
     });
     close.start(20);
-    RunSchedulerOperation(7, std::string(), pc.Path(), context);
+    // What is checked is the log written, not how the closed window ended the run.
+    static_cast<void>(RunSchedulerOperation(7, std::string(), pc.Path(), context));
     SetPumpHook(nullptr);
     std::string log;
     for (const std::string& name : ListFolder(pc.Path()))
@@ -336,7 +337,7 @@ TEST(CommandLine, TheOperationsSpeakTheLanguageOfTheStartFolder) {
     TSendFilesContext context;
     context.Ui = &ui;
     context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
-    RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context);
+    EXPECT_NE(RunSchedulerOperation(0, pc / "missing.S8D", pc.Path(), context), 0);
     // The Sign Information report as "7" shows it.
     TQelSignInfoForm form;
     TSignInfoBlock block;
@@ -347,7 +348,7 @@ TEST(CommandLine, TheOperationsSpeakTheLanguageOfTheStartFolder) {
     EXPECT_EQ(form.Button1->text().toStdString(), "Fermer");
     EXPECT_EQ(form.windowTitle().toStdString(), "Informations sur l'enseigne");
     EXPECT_EQ(form.Memo->toPlainText().indexOf("Brightness Adjust Type"), -1) << form.Memo->toPlainText().toStdString();
-    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_TRUE(InstallSchedulerLanguage("ENGLISH"));
     QCoreApplication::processEvents();
     EXPECT_EQ(form.Button1->text().toStdString(), "Close");
 }
@@ -379,7 +380,8 @@ TEST(CommandLine, FiveShowsThirtyTwoBitPicturesAsTheyCome) {
         TSendFilesContext context;
         context.Ui = &ui;
         context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = transfer_test::FastTimings(); };
-        RunSchedulerOperation(5, std::string(), pc.Path(), context);
+        // What is checked is the picture shown, not how the run ended.
+        static_cast<void>(RunSchedulerOperation(5, std::string(), pc.Path(), context));
         serve.stop();
         EXPECT_EQ(shown, picture) << "SignColor " << signColor;
     }

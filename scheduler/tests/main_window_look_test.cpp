@@ -279,7 +279,7 @@ TEST_F(MainWindow, FrenchLeavesNoEnglishTextAndEveryHeadingFits) {
     EXPECT_EQ(form->size(), opened);
     EXPECT_FALSE(form->EditGrid->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(form->screen()->availableGeometry().contains(form->frameGeometry()));
-    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_TRUE(InstallSchedulerLanguage("ENGLISH"));
     QApplication::processEvents();
 }
 
@@ -350,7 +350,7 @@ TEST_F(MainWindow, FrenchReachesQtsOwnDialogsTheCalendarsTheTitlesAndTheStatusBa
     for (const char* english : {"&Open", "Open", "Cancel", "Look in:", "File &name:", "Files of type:"})
         EXPECT_EQ(std::count(texts.begin(), texts.end(), english), 0) << english << " in the open dialog";
     EXPECT_NE(std::count(texts.begin(), texts.end(), "Annuler"), 0);
-    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_TRUE(InstallSchedulerLanguage("ENGLISH"));
     QApplication::processEvents();
     EXPECT_EQ(entry.StartDatePicker->calendarWidget()->locale().language(), QLocale().language());
 }
@@ -380,7 +380,7 @@ TEST_F(MainWindow, FrenchNamesTheNewScheduleAndGivesReasonsAndResultsInFrench) {
     EXPECT_EQ(text.find("entry count"), std::string::npos) << text;
     EXPECT_EQ(QCoreApplication::translate("TScheduleSender", "schedule files send success.").toStdString(),
               "envoi des fichiers d'horaire réussi.");
-    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_TRUE(InstallSchedulerLanguage("ENGLISH"));
     QApplication::processEvents();
     EXPECT_EQ(form->StatusFileName->text().toStdString(), "Untitled.sfh");
 }
@@ -404,7 +404,7 @@ TEST_F(MainWindow, FrenchTexts) {
     EXPECT_EQ(QCoreApplication::translate("TransferWindows", "File send progress").toStdString(),
               "Progression de l'envoi");
     EXPECT_EQ(form->Document().Kind, ScheduleKind::File);
-    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_TRUE(InstallSchedulerLanguage("ENGLISH"));
     QApplication::processEvents();
     EXPECT_EQ(form->FileMenu->title(), "&File");
     EXPECT_EQ(form->DateTimeInputForm().CancelButton->text(), "Cancel");

@@ -205,7 +205,7 @@ TEST(Screenshots, FrenchWithARowSelectedTheEntryDialogAndItsCalendar) {
     ExpectButtonsFit(form.MessageBox());
     Shoot(form.MessageBox(), "french_error_box");
     form.MessageBox().hide();
-    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_TRUE(InstallSchedulerLanguage("ENGLISH"));
     QApplication::processEvents();
 }
 

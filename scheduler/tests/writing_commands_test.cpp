@@ -262,7 +262,7 @@ TEST_F(WritingCommands, TheRemoteSchedulesSaveAsAsksInFrenchInTheSchedulersBox) 
     });
     remote.SaveBtn->click();
     SetModalDialogHook(nullptr);
-    InstallSchedulerLanguage("ENGLISH");
+    EXPECT_TRUE(InstallSchedulerLanguage("ENGLISH"));
     EXPECT_EQ(shown.join("\n---\n").toStdString(),
               "Avertissement|" + folder / "mysched.seh" + " existe déjà.\nVoulez-vous le remplacer ?");
     EXPECT_EQ(ReadWholeFile(folder / "mysched.seh"), (std::vector<uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));

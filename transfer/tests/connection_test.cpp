@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 
+#include "base/file_util.h"
 #include "base/ini_file.h"
 #include "base/registry.h"
 #include "base/text.h"
@@ -142,6 +143,16 @@ TEST(TransferRegistry, EncipheredAccessKey) {
     WriteText(folder / "a.ini", "[Setup]\r\nRegistryCipherKey=abc\r\n");
     EXPECT_EQ(RegistryCipherKeyFromIni(folder / "a.ini"), "abc");
     EXPECT_EQ(RegistryCipherKeyFromIni(folder / "none.ini"), "Dravenu5826");
+}
+
+// A store that cannot be written answers false: a folder stands where its
+// file must be.
+TEST(TransferRegistry, AnAccessKeyThatCannotBeStoredSaysSo) {
+    TTempFolder folder;
+    const std::string store = folder / "registry.ini";
+    ASSERT_TRUE(ForceDirectories(store));
+    EXPECT_FALSE(WriteEncryptedRegValue("UserAccessKey", "my secret key", kDefaultRegistryCipherKey, store));
+    EXPECT_TRUE(DirectoryExists(store));
 }
 
 TEST(TransferRegistry, LocalMailbox) {

@@ -98,25 +98,49 @@ TEST_F(SchedulerDialogsTest, ConnectionPropertiesShowWhatEachLinkNeeds) {
               "key1");
 }
 
-TEST_F(SchedulerDialogsTest, AnEmptyPortKeepsTheDialogOpen) {
-    TDataTransfer t;
-    bool local = false;
-    TTransmiteSetupForm form;
-    std::vector<std::string> messages;
+// The connection window after the edit, OK, then Cancel: false from it,
+// and whether OK left it open, with the messages it showed.
+bool OkKeptTheConnectionWindowOpen(TTransmiteSetupForm& form, TDataTransfer& t, bool& local, const std::string& ini,
+                                   const std::function<void()>& edit, std::vector<std::string>& messages) {
     form.ShowMessage = [&](const std::string& text, const std::string&) { messages.push_back(text); };
     bool stayedOpen = false;
     forms_test::WhenShown([&] {
         if (!form.isVisible()) return false;
-        form.PortEdit->clear();
+        edit();
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
         stayedOpen = form.isVisible();
         QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
         return true;
     });
-    EXPECT_FALSE(form.Execute(t, local, folder / "signscheduler.ini"));
-    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(form.Execute(t, local, ini));
+    return stayedOpen;
+}
+
+TEST_F(SchedulerDialogsTest, AnEmptyPortKeepsTheDialogOpen) {
+    TDataTransfer t;
+    bool local = false;
+    TTransmiteSetupForm form;
+    std::vector<std::string> messages;
+    EXPECT_TRUE(OkKeptTheConnectionWindowOpen(form, t, local, folder / "signscheduler.ini",
+                                              [&] { form.PortEdit->clear(); }, messages));
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(FileExists(folder / "signscheduler.ini"));
+}
+
+// An access key that cannot be stored is said, and the window stays open:
+// the next start would send another key than the one typed. A folder
+// stands where the store's file must be.
+TEST_F(SchedulerDialogsTest, AnAccessKeyThatCannotBeStoredKeepsTheDialogOpen) {
+    TDataTransfer t;
+    t.RegistryFile = folder / "registry.ini";
+    ASSERT_TRUE(ForceDirectories(t.RegistryFile));
+    bool local = true;
+    TTransmiteSetupForm form;
+    std::vector<std::string> messages;
+    EXPECT_TRUE(OkKeptTheConnectionWindowOpen(form, t, local, folder / "signscheduler.ini",
+                                              [&] { form.AccessKeyEdit->setText("key1"); }, messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("access key could not be stored"), std::string::npos) << messages[0];
 }
 
 TEST_F(SchedulerDialogsTest, ReceivingSpinnerAndCancel) {

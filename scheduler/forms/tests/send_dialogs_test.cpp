@@ -19,6 +19,7 @@
 #include "scheduler/forms/position_change_form.h"
 #include "scheduler/forms/file_select_form.h"
 #include "scheduler/forms/token_edit_form.h"
+#include "schedlink/windows/file_send_progress_form.h"
 #include "transfer/tests/loopback_sign.h"
 #include "transfer/transfer_settings.h"
 
@@ -289,6 +290,44 @@ TEST(FileSelect, TransmitSendsEachExistingFileUnderItsName) {
     // The list stays for the next time.
     EXPECT_EQ(form.SendList().size(), 3);
     SetPumpHook(nullptr);
+}
+
+// A file that does not go (the sign falls silent as it starts) ends the
+// upload there, and the box names it: the files after it are not tried.
+TEST(FileSelect, TheUploadStopsAtAFileThatDidNotGoAndNamesIt) {
+    TFormsFixture f;
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    transfer_test::WriteLoopbackIni(f.folder, sign.Port());
+    std::unique_ptr<TDataTransfer> transfer = CreateTransferFromIni(f.folder + "signscheduler.ini");
+    ASSERT_TRUE(transfer);
+    transfer->Timings = FastTimings();
+    SchedulerFormContext().Transfer = transfer.get();
+    f.Write("a1.avi", std::string(3000, 'a'));
+    const std::string second = f.Write("a2.avi", std::string(3000, 'b'));
+    f.Write("a3.avi", std::string(3000, 'c'));
+
+    TFileSelect form;
+    form.SetFolder(QString::fromStdString(f.folder));
+    for (int i = 0; i < form.FileList->count(); ++i) form.FileList->item(i)->setSelected(true);
+    QTest::mouseClick(form.AddButton, Qt::LeftButton);
+    ASSERT_EQ(form.SendList().size(), 3);
+    std::vector<std::string> started;
+    SetPumpHook([&] {
+        auto* progress = form.findChild<TFileSendProgressForm*>();
+        if (progress && progress->isVisible()) {
+            const std::string shown = progress->LabelFileNameShort->text().toStdString();
+            if (started.empty() || started.back() != shown) started.push_back(shown);
+        }
+        // Silent from the second file on.
+        if (started.size() < 2) sign.sign.ServiceIo(0);
+    });
+    QTest::mouseClick(form.TransmitButton, Qt::LeftButton);
+    SetPumpHook(nullptr);
+    EXPECT_EQ(started, (std::vector<std::string>{"a1.avi", "a2.avi"}));
+    EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"a1.avi"});
+    ASSERT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.messages[0].text.rfind(second + " was not sent to the sign.", 0), 0u) << f.messages[0].text;
 }
 
 }  // namespace

@@ -373,7 +373,8 @@ TEST_F(ScheduleExportTest, ANameThatCannotBeExportedIsReported) {
         recorded.questions.clear();
         recorded.buttons.clear();
         recorded.answer = answer;
-        sender.ExportFiles(folder, schedule);
+        // What is checked is the question and the files the answer leaves.
+        static_cast<void>(sender.ExportFiles(folder, schedule));
         ASSERT_EQ(recorded.questions.size(), 1u);
         EXPECT_NE(recorded.questions[0].find(folder + "A.S8B"), std::string::npos) << recorded.questions[0];
         // A question before a replace defaults to No.
@@ -422,7 +423,8 @@ TEST_F(ScheduleExportTest, TwoFilesOfOneNameRefuseTheExport) {
         }
     }
     recorded.messages.clear();
-    sender.ExportFiles(folder, both);
+    // What is checked is the file kept and the one named as not copied.
+    static_cast<void>(sender.ExportFiles(folder, both));
     EXPECT_TRUE(recorded.questions.empty());
     EXPECT_EQ(ReadBytes(folder + "A.S8B"), "message A");
     ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();

@@ -108,6 +108,23 @@ protected:
             if (name == "Control.cmd" || name.rfind("~cmd", 0) == 0 || name.rfind("~snd", 0) == 0) left.push_back(name);
         return left;
     }
+    // Serves the case's sign from every pump, and does act once, the first
+    // time the progress window names step.
+    void AtStep(TLoopbackSign& caseSign, const QString& step, const std::function<void()>& act, bool& done) {
+        done = false;
+        SetPumpHook([this, &caseSign, step, act, &done] {
+            TFileSendProgressForm& progress = sender.ProgressForm();
+            if (!done && progress.isVisible() && progress.LabelFileNameShort->text() == step) {
+                done = true;
+                act();
+            }
+            caseSign.sign.ServiceIo(0);
+            QApplication::processEvents();
+        });
+    }
+    void DeleteCommandFiles() const {
+        for (const std::string& name : CommandFilesLeft()) ASSERT_TRUE(DeleteFile(pc.Path() + name));
+    }
     std::string SendLog() const { return ReadBytes(pc.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log"); }
 
     TTempFolder pc;
@@ -666,19 +683,101 @@ TEST_F(ScheduleSenderTest, UpgradeCancelledAsAStepShowsSendsNothingMore) {
         ASSERT_TRUE(caseSign.listening);
         pcLink.SetTcpPort(caseSign.Port());
         bool pressed = false;
-        SetPumpHook([&] {
-            TFileSendProgressForm& progress = sender.ProgressForm();
-            if (!pressed && progress.isVisible() && progress.LabelFileNameShort->text() == row.step) {
-                pressed = true;
-                QTest::mouseClick(progress.BitBtn1, Qt::LeftButton);
-            }
-            caseSign.sign.ServiceIo(0);
-            QApplication::processEvents();
-        });
+        AtStep(caseSign, row.step, [&] { QTest::mouseClick(sender.ProgressForm().BitBtn1, Qt::LeftButton); }, pressed);
         EXPECT_FALSE(sender.UpgradeSignPlayer());
         EXPECT_TRUE(pressed) << "the step never showed";
         EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
     }
+}
+
+// A file of the upgrade that is gone when its step starts: the package, or
+// record 9 after it. The upgrade is not said to have gone, and nothing
+// after the missing file goes.
+TEST_F(ScheduleSenderTest, UpgradeWhoseFileVanishesIsNotSent) {
+    const struct {
+        const char* step;  // what the progress window names when the file goes
+        bool package;      // the package vanishes, else the command file
+        std::vector<std::string> received;
+    } rows[] = {{"UpdateSign.tar", true, {}}, {"Restarting Boardrun...", false, {"UpdateSign.tar"}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        const std::string package = File("UpdateSign.tar", "package");
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        bool removed = false;
+        AtStep(caseSign, row.step, [&] {
+            if (row.package)
+                ASSERT_TRUE(DeleteFile(package));
+            else
+                DeleteCommandFiles();
+        }, removed);
+        EXPECT_FALSE(sender.UpgradeSignPlayer());
+        EXPECT_TRUE(removed) << "the step never showed";
+        EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
+    }
+}
+
+// A command file that is gone when its turn comes is not sent and not
+// counted as sent: the hotkey, the schedule and the size send say false,
+// and the send log names no success for it.
+TEST_F(ScheduleSenderTest, ACommandFileThatVanishesIsNotCountedAsSent) {
+    const std::string hot = File("HOT.S8D", "hot message");
+    const struct {
+        const char* name;
+        std::function<bool()> run;
+        std::vector<std::string> received;
+    } rows[] = {
+        {"hotkey", [&] { return sender.SendHotkey(hot, 1); }, {"HOT.S8D"}},
+        {"schedule", [&] {
+             ScheduleList schedule;
+             schedule.Add(Entry(hot));
+             return sender.SendSchedule(schedule);
+         }, {"HOT.S8D"}},
+        {"size and position", [&] { return sender.SendSignSizeAndPosition(); }, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        recorded.messages.clear();
+        bool removed = false;
+        AtStep(caseSign, "Control.cmd", [&] { DeleteCommandFiles(); }, removed);
+        EXPECT_FALSE(row.run()) << recorded.All();
+        EXPECT_TRUE(removed) << "the command file's step never showed";
+        EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
+        EXPECT_EQ(recorded.Count("schedule files send success."), 0) << recorded.All();
+    }
+    // The schedule's log line of the command file is followed by a failure.
+    const std::string log = SendLog();
+    const size_t control = log.find(" Control.cmd size: ");
+    ASSERT_NE(control, std::string::npos) << log;
+    EXPECT_EQ(log.find("File send success!", control), std::string::npos) << log;
+}
+
+// A new access key the sign took that cannot be stored on this PC is said:
+// the next start sends the old one. A folder stands where the store's file
+// must be.
+TEST_F(ScheduleSenderTest, ANewAccessKeyThatCannotBeStoredIsSaid) {
+    sign.sign.FullPassword = "old-full";
+    pcLink.AccessKey = "previous";
+    ASSERT_TRUE(ForceDirectories(sender.Settings.RegistryFile));
+    TPasswordsSetupForm& form = sender.PasswordsForm();
+    WhenShown([&form] {
+        if (!form.isVisible()) return false;
+        form.PasswordEdit1->setText("old-full");
+        form.PasswordEdit2->setText("new-full");
+        form.PasswordEdit4->setText("new-full");
+        form.PasswordEdit3->setText("new-limited");
+        form.PasswordEdit5->setText("new-limited");
+        form.TimerTimer();
+        QTest::mouseClick(form.btnOK, Qt::LeftButton);
+        return true;
+    });
+    EXPECT_TRUE(sender.SetSignAccessPasswords()) << recorded.All();
+    EXPECT_EQ(pcLink.AccessKey, "new-full");
+    EXPECT_EQ(recorded.Count("could not be stored on this PC: the next start sends the old one."), 1) << recorded.All();
 }
 
 // Local mode: the commands only write the file; the refusals of the

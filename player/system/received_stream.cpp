@@ -463,7 +463,8 @@ void EReceivedStream::EndTag(uint8_t) {
     return;
   }
   if (upper == "CONTROL.CMD" && commandFileCheck_) {
-    FileSync().SyncFolder(FolderOf(session_.Target));
+    // Synced again below, where a failure is told.
+    static_cast<void>(FileSync().SyncFolder(FolderOf(session_.Target)));
     const std::string refusal = commandFileCheck_(session_.Target);
     if (!refusal.empty()) {
       dropFile(refusal);
@@ -473,10 +474,12 @@ void EReceivedStream::EndTag(uint8_t) {
   LogPrintf("[Close file]  ");
   try {
     SaveFileStamp(session_.Target.c_str(), session_.Stamp);
-    SyncFileAt(Str(FileStampName(session_.Target.c_str())));
+    // The stamp only spares a send: one lost to a power cut makes the PC
+    // send the file again.
+    static_cast<void>(SyncFileAt(Str(FileStampName(session_.Target.c_str()))));
   } catch (...) {
   }
-  FileSync().SyncFolder(FolderOf(session_.Target));
+  if (!FileSync().SyncFolder(FolderOf(session_.Target))) LogPrintf("%s not synced\n", FolderOf(session_.Target).c_str());
   if (!listed.empty()) manager_->FileList().Add(session_.Target.c_str(), listed.c_str());
   if (manager_) {
     std::string signExt = MessageExtForRows(settings_.Rows);

@@ -110,18 +110,18 @@ class EReceivedStream : public EDataStream {
   void HeaderByte(uint8_t b, size_t& i);
   // Refuses the file when its name may not be used.
   void NameComplete();
-  bool OpenFile();
+  [[nodiscard]] bool OpenFile();
   void FileBytes(const uint8_t* data, size_t n, size_t& i);
   void EndTag(uint8_t b);
   // A received command file is kept only when the session may send every
   // record it holds; otherwise it is deleted and refused with the reason.
-  bool CommandFileAllowed();
-  bool WriteStaged();
+  [[nodiscard]] bool CommandFileAllowed();
+  [[nodiscard]] bool WriteStaged();
   void CloseFile(bool keep);
   void Refuse(const std::string& text, bool clearWakeUp = false);
   void RunCommand(const uint8_t* data, size_t n);
   // Refuses a request for a usable name outside the media folders.
-  bool RefusedOutsideMedia(const std::string& name);
+  [[nodiscard]] bool RefusedOutsideMedia(const std::string& name);
 
   void SendLogFile(int32_t month);
   void SendPlayInfo();

@@ -14,6 +14,7 @@
 #include "player/content/brightness.h"
 #include "player/content/message_loader.h"
 #include "player/foundation/player_folders.h"
+#include "player/hardware/system_paths.h"
 #include "player/render/font_list.h"
 #include "player/render/jbitmap.h"
 #include "player/render/present_frame.h"
@@ -172,6 +173,31 @@ TEST_F(PlayerProcessTest, ADefaultMessageThatCannotBeLoadedIsWrittenAgainOrTheFa
   }
 }
 
+// The start-up screen shows the settings of this start: one that cannot be
+// written is not shown, since the file there may hold another start's.
+TEST_F(PlayerProcessTest, AStartUpScreenThatCannotBeWrittenIsNotShown) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "write refused" : "written");
+    TestFolder folder;
+    SetPlayerFolders((folder.Path() + "/").c_str());
+    ASSERT_EQ(mkdir(folder.File("Movie").c_str(), 0700), 0);
+    const std::string name = "Movie/___info___.S89";
+    folder.Write(name, "an earlier start's screen");
+    EPlayerProcess process(PlayerOptions{});
+    std::vector<std::string> played;
+    process.PlayOnce = [&](const std::string& n) { played.push_back(n); };
+    if (refused)
+      SetWriteFaultHook([](const std::string& path, size_t) { return path.find("___info___") != std::string::npos; });
+    testing::internal::CaptureStdout();
+    process.StartInfoMessage();
+    const std::string log = testing::internal::GetCapturedStdout();
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(played.empty(), refused);
+    EXPECT_EQ(log.find("not written: not shown") != std::string::npos, refused) << log;
+    EXPECT_EQ(folder.Read(name) == "an earlier start's screen", refused);
+  }
+}
+
 TEST_F(PlayerProcessTest, WrongFpgaStopsPlaying) {
   TestFolder folder;
   folder.Write("m.S8B", EmptyMessage());
@@ -197,8 +223,9 @@ TEST_F(PlayerProcessTest, TheNameTableLivesFromStartToShutDown) {
   {
     EPlayerProcess process(PlayerOptions{});
     testing::internal::CaptureStdout();
-    process.PlayerInit();
+    const int refused = process.PlayerInit();
     testing::internal::GetCapturedStdout();
+    ASSERT_EQ(refused, 0);
     ASSERT_NE(SubFileList(), nullptr);
     EXPECT_EQ(SubFileList()->Count(), 0);
     SubFileList()->Add("CALL.S8B");

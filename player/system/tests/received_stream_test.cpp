@@ -758,6 +758,8 @@ TEST_F(ScheduleFixture, LogFileCommandsDuringAnAnswerDoNotNest) {
   EXPECT_EQ(port.answers, 1);
   EXPECT_EQ(port.left, 0);
   EXPECT_NE(log.find("command 7 ignored while an answer is sent"), std::string::npos);
+  // The PC never said the answer had ended: that is told.
+  EXPECT_NE(log.find("answer end not confirmed"), std::string::npos) << log;
 }
 
 // The answer to the packet that ends a file comes only once the file and

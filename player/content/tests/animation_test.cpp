@@ -281,16 +281,16 @@ TEST_F(AnimationTest, DrawStepKeysAndClips) {
 }
 
 // A "zani" file around "FILE", a container with the picture, and a record;
-// damaged: its CRC does not match; badPacking: the packed bytes' own check
-// is damaged, and the CRC is that of the damaged bytes.
-std::string ZaniFile(bool damage, bool badPacking = false) {
+// damaged: its CRC does not match; cutPacking: the packed bytes end before
+// their own check, and the CRC is that of the bytes left.
+std::string ZaniFile(bool damage, bool cutPacking = false) {
   Bytes inner;
   const std::string picture = OnePixelPicture();
   inner.raw("FILE").u32(1).str32("ZPIC.CX4").str32(picture);
   AnimationHeader(inner, 1, 10);
   Step(inner, "C:\\X\\ZPIC.CX4", 0xFFFF, 1, 1, 0, 0, 0, 0, 1, 0);
   std::vector<uint8_t> packed = Compress(inner.b);
-  if (badPacking) packed.back() ^= 0xFF;
+  if (cutPacking) packed.resize(packed.size() - 4);
   Bytes file;
   file.raw("zani").u32(static_cast<uint32_t>(inner.size()));
   uint32_t crc = ComputeCrc32(packed.data(), static_cast<int32_t>(packed.size()));

@@ -44,6 +44,13 @@ const char kInfoMessage[] = "___info___.S89";
 // Pixel rows of a text line.
 constexpr int32_t kRowHeight = 8;
 
+// The quit flag a termination signal raises (set before the handler is put
+// in place; a lock-free atomic store is safe in a handler).
+std::atomic<uint8_t>* g_quitOnSignal = nullptr;
+void QuitOnSignal(int) {
+  if (g_quitOnSignal) g_quitOnSignal->store(1);
+}
+
 }  // namespace
 
 PlayerIniValues ReadPlayerIni(const std::string& path) {
@@ -420,6 +427,10 @@ int EPlayerProcess::Main() {
   // A write beyond the file-size limit fails and is reported like any
   // failed write; it does not end the player.
   std::signal(SIGXFSZ, SIG_IGN);
+  // SIGTERM (a shut-down, a service stop) ends the player as the quit
+  // command does: the watchdog is disarmed and the link closed.
+  g_quitOnSignal = &state.QuitRequested;
+  std::signal(SIGTERM, QuitOnSignal);
   InstallRenderSources();
   // Without a readable RTC the system clock stands as the machine keeps it.
   static_cast<void>(LoadSystemClockFromRtc());

@@ -309,6 +309,21 @@ TEST_F(SignplayerProgramTest, ListensOnItsPortAndQuitsFromTheConsole) {
   EXPECT_EQ(folder.Read("sysroot/eeprom.bin").size(), 108u);
 }
 
+// SIGTERM ends the player as the quit command does, disarming the watchdog.
+TEST_F(SignplayerProgramTest, EndsCleanlyOnSigterm) {
+  uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  Start();
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port));
+  ASSERT_TRUE(signplayer_test::WaitUntil(
+      [&] { return folder.Read("player.log").find("Watchdog enabled") != std::string::npos; }));
+  ASSERT_EQ(process_->Signal(SIGTERM), 0);
+  EXPECT_EQ(process_->WaitForExit(), 0);
+  const std::string log = folder.Read("player.log");
+  EXPECT_NE(log.find("Watchdog disabled..."), std::string::npos) << log;
+  EXPECT_NE(log.find("TerminateValue=0\n"), std::string::npos) << log;
+}
+
 // A program folder that lacks some of the built-in font files: the start
 // names each missing one on a line of its own, and only those.
 TEST_F(SignplayerProgramTest, MissingBuiltInFontFilesAreNamedAtStart) {

@@ -180,7 +180,7 @@ const ReceivedKind* FindReceivedKind(const std::string& upperName, const std::st
 // True when a name from the PC may be used at all: no NUL or other control
 // character (the file calls would stop at a NUL and see another name), no
 // longer than a path can be, and a bare file name left once the folders
-// are taken off. Every name from the wire passes here before any use.
+// are taken off, which does not begin with a dot. Every name from the wire passes here before any use.
 bool IsUsableWireName(const std::string& name);
 // A name from the PC as a path inside the program folder: "Movie/",
 // "ExtFont/", "Animations/" or "Video/" (in any case) followed by a bare

@@ -165,6 +165,23 @@ TEST_F(ReceivedStreamTest, FilesOfAKindTheSignNeverUsesAreRefusedAtTheirStart) {
   }
 }
 
+// A name whose bare name begins with a dot would be stored hidden, never
+// listed nor found by the name the PC gave: it is refused at its start.
+TEST_F(ReceivedStreamTest, NamesBeginningWithADotAreRefused) {
+  for (const char* name : {".LOG", ".S8B", "Movie\\.A.S8B", "Movie/.a.s8b"}) {
+    SCOPED_TRACE(name);
+    peer_.errors.clear();
+    testing::internal::CaptureStdout();
+    Transfer(FileRecord(name, "bytes"));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(peer_.errors, std::vector<std::string>{std::string("ERROR:[sign] ") + name + " create error..."});
+    EXPECT_NE(log.find("a leading dot"), std::string::npos) << log;
+    EXPECT_TRUE(MovieFiles().empty());
+    EXPECT_TRUE(TempFiles(program_).empty());
+    EXPECT_EQ(Manager().FileList().Count(), 0u);
+  }
+}
+
 // Records the file-system calls in their order, and makes them.
 class RecordingSync : public EFileSync {
  public:

@@ -148,7 +148,10 @@ ANIMA* TAnimPreview::LoadAnimationFile(const AnsiString& name) {
       }
       file.Seek(12, soFromBeginning);
       TMemoryStream data;
-      InflateStream(file, data);
+      if (InflateStream(file, data) != 0) {
+        LogPrintf("  inflate error!! ");
+        return nullptr;
+      }
       data.Seek(4, soFromBeginning);
       ownContainer_->LoadFromStream(data);
       own_->LoadFromStream(data);

@@ -131,7 +131,7 @@ class TAnimPreview {
   ANIMA* LoadAnimationFile(const AnsiString& name);
   // Builds the steps of the bound animation; false (no steps, logged) when
   // a picture file of it cannot be read.
-  bool BuildSteps();
+  [[nodiscard]] bool BuildSteps();
   void ClearSteps();
   // Plays the bound animation once over the screen: 1 when it ran to its
   // end, 0 when stopRequested() answered true; the request is only read, so

@@ -205,7 +205,8 @@ int32_t TBackLogoList::FrameCount(int32_t entry) {
   if (entry < 0 || entry >= Count()) return 0;
   if (types_[static_cast<size_t>(entry)] == kVideoType) {
     const AnsiString& name = names_[static_cast<size_t>(entry)];
-    if (ExtractFileName(name) != ExtractFileName(video_->GetFileName())) video_->Open(name);
+    // A video that cannot be opened has no pictures (not another one's).
+    if (ExtractFileName(name) != ExtractFileName(video_->GetFileName()) && video_->Open(name) != 0) return 0;
     return video_->GetFrameCount();
   }
   return PictureCount(entry);

@@ -31,7 +31,7 @@ class EBackLogoVideo {
  public:
   virtual ~EBackLogoVideo() = default;
   // Opens the video of an entry's name; 0, or -1 when it cannot be opened.
-  virtual int32_t Open(const AnsiString& name) = 0;
+  [[nodiscard]] virtual int32_t Open(const AnsiString& name) = 0;
   virtual AnsiString GetFileName() const = 0;
   virtual int32_t GetFrameCount() const = 0;
   // Frame n of the open video (owned by the reader); null when none.
@@ -79,7 +79,7 @@ class TBackLogoList {
   // else nothing). A picture that does not inflate is not drawn.
   void DrawPicture(JBitmap& target, int32_t entry, uint32_t picture, uint8_t position);
   // For a video entry the video reader's Open; 0 for other entries.
-  int32_t OpenVideo(int32_t entry);
+  [[nodiscard]] int32_t OpenVideo(int32_t entry);
   // Pictures of an entry: the video's frame count for a video (opening it
   // when another file is open), else the pictures stored.
   int32_t FrameCount(int32_t entry);
@@ -99,7 +99,7 @@ class TBackLogoList {
   void RenewVideoReader() { video_ = MakeBackLogoVideo(); }
   // The decoded picture of an entry, sized to the picture; false when the
   // entry has no pictures or the picture does not inflate.
-  bool DecodePicture(int32_t entry, uint32_t n, JBitmap& out);
+  [[nodiscard]] bool DecodePicture(int32_t entry, uint32_t n, JBitmap& out);
 
  private:
   // Reads the table; from an image (base: its bytes) the pictures point

@@ -9,7 +9,7 @@
 
 class TBackLogoVideoPlayer : public EBackLogoVideo {
  public:
-  int32_t Open(const AnsiString& name) override { return player_.Open(name); }
+  [[nodiscard]] int32_t Open(const AnsiString& name) override { return player_.Open(name); }
   AnsiString GetFileName() const override { return player_.GetFileName(); }
   int32_t GetFrameCount() const override { return player_.GetFrameCount(); }
   JBitmap* RenderFrame(int32_t n) override { return player_.RenderFrame(n); }

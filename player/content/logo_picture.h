@@ -23,7 +23,7 @@ constexpr uint8_t kScrambleKeys[4] = {0x4E, 0x56, 0x58, 0x21};
 // What a format code stands for: kind 2 or 4 bit planes, 1 byte per pixel,
 // 100 four bytes per pixel; data bytes = plane size x multiplier. False for
 // a code that is no picture file.
-bool LogoKindFromCode(uint16_t code, int16_t* kind, int32_t* multiplier, bool* scrambled);
+[[nodiscard]] bool LogoKindFromCode(uint16_t code, int16_t* kind, int32_t* multiplier, bool* scrambled);
 
 // Undoes the scrambling of one record's data (plane size x multiplier bytes).
 void UnscrambleLogoData(uint8_t* data, int32_t planeSize, int16_t kind);
@@ -49,5 +49,5 @@ bool LogoPictureFits(const LogoColours& colours, int16_t kind, int32_t dataSize,
 // be shown: width or height 0, data shorter than the picture needs, or a
 // plane or index picture in a file whose extension has no colour table.
 // Index bytes beyond the colour table give black.
-bool DecodeLogoPixels(const LogoColours& colours, int16_t kind, const uint8_t* data, int32_t dataSize,
+[[nodiscard]] bool DecodeLogoPixels(const LogoColours& colours, int16_t kind, const uint8_t* data, int32_t dataSize,
                       int32_t width, int32_t height, int32_t planeSize, uint32_t* pixels, int32_t stride);

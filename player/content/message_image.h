@@ -20,7 +20,7 @@ class TMessageImage : public TStream {
   void ReadFile(TFileStream& file);
   // Room for n bytes ahead of writing (at most the limit); false when the
   // memory is not there.
-  bool Reserve(int32_t n);
+  [[nodiscard]] bool Reserve(int32_t n);
 
   int32_t Read(void* buffer, int32_t n) override;
   // Appends at Position, growing the block up to the limit; takes nothing

@@ -216,8 +216,10 @@ int32_t LoadMessageFile(const AnsiString& name) {
       // The length of the image: room made ahead when the compressed bytes
       // could hold it.
       const uint32_t length = ReadValue<uint32_t>(file);
-      if (length / kMaxInflateRatio <= static_cast<uint32_t>(file.Size)) image.Reserve(static_cast<int32_t>(
-          std::min<uint32_t>(length, static_cast<uint32_t>(kMaxMessageImage))));
+      // Only a hint: without the room the image grows as it is inflated.
+      if (length / kMaxInflateRatio <= static_cast<uint32_t>(file.Size))
+        static_cast<void>(image.Reserve(
+            static_cast<int32_t>(std::min<uint32_t>(length, static_cast<uint32_t>(kMaxMessageImage)))));
       LogPrintf("[decompress]");
       // A stream that is damaged or ends early leaves part of an image,
       // which a version 401 image has no CRC to catch: nothing of it is

@@ -16,7 +16,7 @@ constexpr int32_t kMaxMessageImage = 128 * 1024 * 1024;
 // 0 when the message was loaded or was already loaded and unchanged, -1
 // on every failure (logged). After a failure the frames read before it
 // stay, and the next call reads the file again.
-int32_t LoadMessageFile(const AnsiString& name);
+[[nodiscard]] int32_t LoadMessageFile(const AnsiString& name);
 // ".S8" + character (64 + the sign's line count).
 AnsiString MessageFileExt();
 // ".Z8" + the same character.

@@ -48,7 +48,7 @@ EFont* SignFont();
 // Frees the sign font and builds a new one for the folder and colour flag;
 // a font that cannot be built (a missing font file) is logged and leaves
 // no sign font. Returns true when the font was built.
-bool RebuildSignFont(const AnsiString& folder, uint8_t colourFlag);
+[[nodiscard]] bool RebuildSignFont(const AnsiString& folder, uint8_t colourFlag);
 void ReleaseSignFont();
 
 // Shows a finished picture on the sign (the display sets it); pictures are

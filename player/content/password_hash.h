@@ -34,6 +34,6 @@ std::string MakePasswordHash(const std::string& password, const std::vector<uint
                              uint32_t iterations);
 // True when the stored form is well-formed and was made from this password.
 // The hashes are compared in constant time.
-bool CheckPasswordHash(const std::string& stored, const std::string& password);
+[[nodiscard]] bool CheckPasswordHash(const std::string& stored, const std::string& password);
 // True when the text has the stored form (it does not say which password).
 bool IsPasswordHash(const std::string& stored);

@@ -68,14 +68,14 @@ struct LedStatusRecord {
 constexpr int32_t kUnknownTemperature = -999;
 
 // One reading of the analogue input; false when none could be taken.
-bool ReadAdc(int32_t& reading);
+[[nodiscard]] bool ReadAdc(int32_t& reading);
 // Degrees C from the analogue input (reading x 0.128 - 244, truncated);
 // kUnknownTemperature when the input cannot be read.
 int32_t ReadOnboardTemperature();
 // The driver's status record with the onboard temperature at offset 52;
 // returns 0, or -1 when the driver could not be read (the record's driver
 // fields are zero then).
-int32_t ReadLedStatus(LedStatusRecord& status);
+[[nodiscard]] int32_t ReadLedStatus(LedStatusRecord& status);
 
 // The settings and live values the record is filled from.
 struct SignInfoInputs {
@@ -106,7 +106,7 @@ struct SignInfoInputs {
 // Fills the record; fields that have no fresh value (eth0 down, unreadable
 // memory figures) keep what the record held. Returns 0, or -1 when the LED
 // driver's status could not be read (the record is filled all the same).
-int32_t GetSignInfo(SignInfoBlock& record, const SignInfoInputs& inputs);
+[[nodiscard]] int32_t GetSignInfo(SignInfoBlock& record, const SignInfoInputs& inputs);
 // Marks whether the settings came from a valid stored record (offset 308).
 void SetSignInfoSettingsCheck(SignInfoBlock& record, bool valid);
 

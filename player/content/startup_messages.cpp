@@ -31,7 +31,7 @@ class Bytes {
     b_ += s;
   }
   void Raw(const std::string& s) { b_ += s; }
-  bool WriteTo(const AnsiString& name) const { return WriteOwnFile(name, b_.data(), b_.size()); }
+  [[nodiscard]] bool WriteTo(const AnsiString& name) const { return WriteOwnFile(name, b_.data(), b_.size()); }
 
  private:
   std::string b_;

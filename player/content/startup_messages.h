@@ -35,9 +35,9 @@ struct StartupMessageInputs {
 // fails, or a file of another kind in its place, is logged and leaves what
 // was there. WriteDefaultMessage returns 0, or -1 on failure; the others
 // true when the file was written.
-int32_t WriteDefaultMessage(const AnsiString& name, const StartupMessageInputs& in);
-bool WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& in);
-bool WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in);
+[[nodiscard]] int32_t WriteDefaultMessage(const AnsiString& name, const StartupMessageInputs& in);
+[[nodiscard]] bool WriteBackgroundMessage(const AnsiString& name, const StartupMessageInputs& in);
+[[nodiscard]] bool WriteInfoMessage(const AnsiString& name, const StartupMessageInputs& in);
 // Fills columns x (rows x row height) pixels with the built-in 52 x 16
 // picture, repeated.
 void TileBackgroundPicture(uint32_t pixels[], const StartupMessageInputs& in);

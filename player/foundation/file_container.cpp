@@ -42,7 +42,8 @@ int32_t TFileContainer::LoadFile(const AnsiString& name) {
     data = items_[static_cast<size_t>(i)]->Data;
     data->Clear();
   }
-  data->CopyFrom(file, file.Size);
+  // A file that gives fewer bytes than its size is not taken as whole.
+  if (data->CopyFrom(file, file.Size) != file.Size) return -1;
   return 0;
 }
 
@@ -83,8 +84,7 @@ void TFileContainer::LoadFromStream(TStream& source) {
       if (size == 0) continue;
       TMemoryStream* data = new TMemoryStream();
       items_.push_back(new TFileContainerItem{name, data});
-      data->CopyFrom(source, size);
-      if (data->Size != size) fail();
+      if (data->CopyFrom(source, size) != size) fail();
     }
   } catch (...) {
     Clear();

@@ -25,7 +25,7 @@ class TFileContainer {
   int32_t IndexOf(const AnsiString& name) const;
   // Reads the file (name upper-cased, lower-case retry) into the cache;
   // 0, or -1 when it does not exist.
-  int32_t LoadFile(const AnsiString& name);
+  [[nodiscard]] int32_t LoadFile(const AnsiString& name);
   // The cached stream at Position 0 (read from disk when needed); null when
   // the file is neither cached nor on disk. The container keeps ownership.
   TMemoryStream* GetStream(const AnsiString& name);

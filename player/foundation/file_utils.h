@@ -19,7 +19,7 @@ uint32_t IpTextToAddress(const char* text);
 
 // True when StoredFilePath finds the file.
 bool FileExists(const AnsiString& name);
-bool DeleteFile(const AnsiString& name);
+[[nodiscard]] bool DeleteFile(const AnsiString& name);
 // Size of the file (with the lower-case retry); 0 when it cannot be opened.
 int32_t GetFileSize(const AnsiString& name);
 
@@ -71,11 +71,11 @@ void CollectMessageFiles(const AnsiString& messageFile, std::vector<AnsiString>&
 // file, sync, rename), so that a failure or a power cut leaves the old
 // file or the new one; a failed write is logged. False on every refusal
 // or failure.
-bool WriteOwnFile(const AnsiString& path, const void* data, size_t size);
+[[nodiscard]] bool WriteOwnFile(const AnsiString& path, const void* data, size_t size);
 // Several such files as one step (WriteFilesTogether): none is changed
 // unless all can be written.
-bool WriteOwnFiles(const std::vector<FileToWrite>& files);
+[[nodiscard]] bool WriteOwnFiles(const std::vector<FileToWrite>& files);
 // Reads the whole file (at most `limit` bytes). A missing file gives false
 // without a log line; a file that is in the way or cannot be read is
 // logged.
-bool ReadOwnFile(const AnsiString& path, std::string& bytes, size_t limit);
+[[nodiscard]] bool ReadOwnFile(const AnsiString& path, std::string& bytes, size_t limit);

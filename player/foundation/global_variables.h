@@ -38,7 +38,7 @@ class EGlobalVariables {
   // Writes the whole table as the file, replacing it whole (see
   // WriteOwnFile); false, logged, when it cannot be written: the old file
   // stays as it was.
-  bool Save(const AnsiString& path) const;
+  [[nodiscard]] bool Save(const AnsiString& path) const;
   // Reads the table back when the file exists. A damaged or short file
   // loads the slots read so far and leaves the rest as they were; a count
   // above 50 keeps the first 50 slots, a negative count or a text length outside
@@ -46,7 +46,7 @@ class EGlobalVariables {
   // else in its place is logged (see ReadOwnFile) and leaves the table.
   // True when the file was read whole or is missing; false (logged) when
   // it was damaged or could not be read.
-  bool Load(const AnsiString& path);
+  [[nodiscard]] bool Load(const AnsiString& path);
 
  private:
   // The table in its file's layout.

@@ -6,4 +6,4 @@
 // Inflates everything from source's Position into destination. 0 when the
 // end of the compressed data was reached; a zlib error code (Z_DATA_ERROR,
 // -3, also when the source runs out first) or -1 on a short write.
-int InflateStream(TStream& source, TStream& destination);
+[[nodiscard]] int InflateStream(TStream& source, TStream& destination);

@@ -24,10 +24,7 @@ void TStream::WriteBuffer(const void* buffer, int32_t n) {
   if (Write(buffer, n) != n) throw EWriteError();
 }
 
-int32_t TStream::CopyFrom(TStream& source, int32_t count) {
-  source.CopyTo(*this, count);
-  return 0;
-}
+int32_t TStream::CopyFrom(TStream& source, int32_t count) { return source.CopyTo(*this, count); }
 
 int32_t TStream::CopyTo(TStream& destination, int32_t count) {
   const int32_t kWork = 102400;
@@ -40,7 +37,7 @@ int32_t TStream::CopyTo(TStream& destination, int32_t count) {
     destination.WriteBuffer(work.get(), got);
     copied += got;
   }
-  return 0;
+  return copied;
 }
 
 namespace {

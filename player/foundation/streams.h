@@ -53,10 +53,10 @@ class TStream {
   // Throws EWriteError unless exactly n bytes are taken.
   void WriteBuffer(const void* buffer, int32_t n);
   // Copies up to count bytes from source's Position into this stream.
-  int32_t CopyFrom(TStream& source, int32_t count);
+  [[nodiscard]] int32_t CopyFrom(TStream& source, int32_t count);
   // Copies up to count bytes from Position into destination; stops early at
   // the end of this stream; throws EWriteError when destination falls short.
-  int32_t CopyTo(TStream& destination, int32_t count);
+  [[nodiscard]] int32_t CopyTo(TStream& destination, int32_t count);
 
   int32_t Size = 0;
   int32_t Position = 0;
@@ -69,7 +69,7 @@ class TStream {
 
  private:
   // n bytes from the view when they are all there.
-  bool ReadFromView(void* buffer, int32_t n) {
+  [[nodiscard]] bool ReadFromView(void* buffer, int32_t n) {
     if (!view_ || n <= 0 || Position < 0 || n > Size - Position) return false;
     std::memcpy(buffer, view_ + Position, static_cast<size_t>(n));
     Position += n;

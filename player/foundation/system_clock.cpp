@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "player/foundation/player_utils.h"
 #include "player/foundation/streams.h"
 #include "player/hardware/hardware.h"
 
@@ -46,7 +47,7 @@ void SetClocksFromUtcRecord(const SystemTimeRecord& record, std::tm& t) {
   static_cast<void>(WriteRtc(t));
   std::time_t value = MakeTimeUtc(t);
   if (value != static_cast<std::time_t>(-1)) {
-    Hardware::Instance().ClockSetter().Set(value);
+    if (Hardware::Instance().ClockSetter().Set(value) != 0) LogPrintf("system clock not set\n");
     gmtime_r(&value, &t);
   }
 }
@@ -72,8 +73,7 @@ int32_t LoadSystemClockFromRtc() {
   // clock off by the zone's offset.
   std::time_t value = MakeTimeUtc(t);
   if (value == static_cast<std::time_t>(-1)) return -1;
-  Hardware::Instance().ClockSetter().Set(value);
-  return 0;
+  return Hardware::Instance().ClockSetter().Set(value) == 0 ? 0 : -1;
 }
 
 void SetSystemClock(const SystemTimeRecord& record) {
@@ -90,7 +90,7 @@ void SetSystemClockQuiet(const SystemTimeRecord& record) {
   std::tm t = TmFromSystemTime(record);
   std::time_t value = WallClockToTime(t);
   if (value == static_cast<std::time_t>(-1)) return;
-  Hardware::Instance().ClockSetter().Set(value);
+  if (Hardware::Instance().ClockSetter().Set(value) != 0) LogPrintf("system clock not set\n");
   std::tm utc{};
   // A sign without a battery clock keeps the system clock, set above.
   if (gmtime_r(&value, &utc)) static_cast<void>(WriteRtc(utc));

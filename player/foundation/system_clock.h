@@ -11,11 +11,11 @@
 #include "player/foundation/date_time.h"
 
 // false (with a printed line) when the RTC cannot be read; `out` unchanged.
-bool ReadRtc(std::tm& out);
-bool WriteRtc(const std::tm& value);
+[[nodiscard]] bool ReadRtc(std::tm& out);
+[[nodiscard]] bool WriteRtc(const std::tm& value);
 // At start: system clock from the RTC's UTC time. -1 (clock untouched) when the RTC
 // cannot be read or its time cannot be converted; 0 otherwise.
-int32_t LoadSystemClockFromRtc();
+[[nodiscard]] int32_t LoadSystemClockFromRtc();
 // The clock command: RTC and system clock from the record, which holds UTC;
 // prints the time.
 void SetSystemClock(const SystemTimeRecord& record);
@@ -43,7 +43,7 @@ constexpr int32_t kMaxZoneBiasMinutes = 24 * 60;
 // clock, in the zone, reads the date `localDay` (a day number) with the time
 // of day that the UTC moment `utc` has in that zone. False when a value is
 // outside the calendar's years 1 to 9999 or the moment cannot be built.
-bool SignClockRecord(TDateTime utc, TDateTime localDay, const ClockZone& zone, SystemTimeRecord& out);
+[[nodiscard]] bool SignClockRecord(TDateTime utc, TDateTime localDay, const ClockZone& zone, SystemTimeRecord& out);
 // Today's date (a day number) in the zone, from the local date and time of
 // the process's zone.
 TDateTime ZoneToday(TDateTime localNow, const ClockZone& zone);

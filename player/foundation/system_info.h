@@ -13,9 +13,9 @@ int64_t GetDiskTotalBytes(const AnsiString& path);
 void GetMemInfo(int32_t out[2]);
 // Dotted address and net mask of "eth0" (16 bytes each); 0, or -1 when the
 // interface is not up (the texts are then left unchanged).
-int32_t GetEth0Address(char ip[16], char mask[16]);
+[[nodiscard]] int32_t GetEth0Address(char ip[16], char mask[16]);
 // The same for any interface name.
-int32_t GetInterfaceAddress(const char* interfaceName, char ip[16], char mask[16]);
+[[nodiscard]] int32_t GetInterfaceAddress(const char* interfaceName, char ip[16], char mask[16]);
 // The default gateway as dotted text from the kernel's route table; the
 // output is left unchanged when there is no default route.
 void GetDefaultGateway(char out[16]);

@@ -10,13 +10,13 @@ class AdcDevice {
  public:
   virtual ~AdcDevice() = default;
   // One reading; false (with a printed line) when none could be taken.
-  virtual bool Read(int32_t& value) = 0;
+  [[nodiscard]] virtual bool Read(int32_t& value) = 0;
 };
 
 class DeviceAdc : public AdcDevice {
  public:
   explicit DeviceAdc(std::string devicePath) : path_(std::move(devicePath)) {}
-  bool Read(int32_t& value) override;
+  [[nodiscard]] bool Read(int32_t& value) override;
 
  private:
   std::string path_;
@@ -26,14 +26,14 @@ class DeviceAdc : public AdcDevice {
 // reported as unknown rather than as a made-up figure.
 class AbsentAdc : public AdcDevice {
  public:
-  bool Read(int32_t&) override { return false; }
+  [[nodiscard]] bool Read(int32_t&) override { return false; }
 };
 
 // Test stand-in: a fixed reading that tests may change.
 class PcAdc : public AdcDevice {
  public:
   explicit PcAdc(int32_t reading = 700) : reading_(reading) {}
-  bool Read(int32_t& value) override;
+  [[nodiscard]] bool Read(int32_t& value) override;
   void SetReading(int32_t reading) { reading_ = reading; }
 
  private:

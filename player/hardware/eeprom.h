@@ -10,9 +10,9 @@ class Eeprom {
  public:
   virtual ~Eeprom() = default;
   // Reads `count` bytes from EEPROM address 0; 0 or -1.
-  virtual int Read(uint8_t* buffer, int count) = 0;
+  [[nodiscard]] virtual int Read(uint8_t* buffer, int count) = 0;
   // Writes `count` bytes from EEPROM address 0; 0 or -1.
-  virtual int Write(const uint8_t* buffer, int count) = 0;
+  [[nodiscard]] virtual int Write(const uint8_t* buffer, int count) = 0;
 };
 
 struct i2c_msg;
@@ -24,15 +24,15 @@ class I2cEeprom : public Eeprom {
  public:
   I2cEeprom(std::string busPath, int deviceAddress)
       : bus_(std::move(busPath)), address_(deviceAddress) {}
-  int Read(uint8_t* buffer, int count) override;
-  int Write(const uint8_t* buffer, int count) override;
+  [[nodiscard]] int Read(uint8_t* buffer, int count) override;
+  [[nodiscard]] int Write(const uint8_t* buffer, int count) override;
 
  protected:
   // The bus with its time-out (1) and retries (2) set; -1 on failure.
-  virtual int OpenBus();
+  [[nodiscard]] virtual int OpenBus();
   virtual void CloseBus(int fd);
   // One I2C_RDWR transfer of `count` messages; negative on failure.
-  virtual int Transfer(int fd, i2c_msg* messages, int count);
+  [[nodiscard]] virtual int Transfer(int fd, i2c_msg* messages, int count);
 
  private:
   std::string bus_;
@@ -47,8 +47,8 @@ constexpr int kSettingsRecordBytes = 108;
 class FileEeprom : public Eeprom {
  public:
   explicit FileEeprom(std::string filePath) : path_(std::move(filePath)) {}
-  int Read(uint8_t* buffer, int count) override;
-  int Write(const uint8_t* buffer, int count) override;
+  [[nodiscard]] int Read(uint8_t* buffer, int count) override;
+  [[nodiscard]] int Write(const uint8_t* buffer, int count) override;
   const std::string& Path() const { return path_; }
   // The largest file taken for the EEPROM's contents.
   static constexpr size_t kImageLimit = 65536;

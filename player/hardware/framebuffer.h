@@ -22,7 +22,7 @@ class Framebuffer {
   virtual ~Framebuffer() = default;
   // Opens, queries and maps the display; 0, or -1 (with a printed line)
   // when it cannot be opened, queried or mapped.
-  virtual int Open() = 0;
+  [[nodiscard]] virtual int Open() = 0;
   // Closes the descriptor; the mapping stays.
   virtual void Close() = 0;
   const FramebufferInfo& Info() const { return info_; }
@@ -43,7 +43,7 @@ class DeviceFramebuffer : public Framebuffer {
  public:
   explicit DeviceFramebuffer(std::string path) : path_(std::move(path)) {}
   ~DeviceFramebuffer() override;
-  int Open() override;
+  [[nodiscard]] int Open() override;
   void Close() override;
   int Descriptor() const override { return fd_; }
 
@@ -59,7 +59,7 @@ class MemoryFramebuffer : public Framebuffer {
   static constexpr uint64_t kPhysicalBase = 0x5E000000;
 
   MemoryFramebuffer(int32_t width, int32_t height, int32_t bitsPerPixel = 32, uint32_t pageOffset = 0);
-  int Open() override;
+  [[nodiscard]] int Open() override;
   void Close() override {}
 
  private:

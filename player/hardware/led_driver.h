@@ -33,21 +33,21 @@ class LedDriver {
 
   virtual ~LedDriver() = default;
   // Display clock ticks (60 a second); false when the driver cannot tell.
-  virtual bool ReadFrameTicks(int32_t& ticks) = 0;
+  [[nodiscard]] virtual bool ReadFrameTicks(int32_t& ticks) = 0;
   // The counter waited on before a picture goes to display memory.
-  virtual bool ReadFrameCount(int32_t& count) = 0;
-  virtual int WatchdogEnable() = 0;
-  virtual int WatchdogDisable() = 0;
+  [[nodiscard]] virtual bool ReadFrameCount(int32_t& count) = 0;
+  [[nodiscard]] virtual int WatchdogEnable() = 0;
+  [[nodiscard]] virtual int WatchdogDisable() = 0;
   virtual int WatchdogFeed() = 0;
   virtual int DebugMode() = 0;
   virtual int ReplyNotify() = 0;
-  virtual int ModemSendByte(uint8_t value) = 0;
+  [[nodiscard]] virtual int ModemSendByte(uint8_t value) = 0;
   // Brightness level 0..100 for a panel of `height` pixels.
-  virtual int SetBrightness(uint8_t height, uint8_t level) = 0;
+  [[nodiscard]] virtual int SetBrightness(uint8_t height, uint8_t level) = 0;
   // The level the panel was last set to (100 until it is set), which the
   // sign's mirror shows.
   int PanelLevel() const { return panelLevel_.load(); }
-  virtual int ReadStatus(uint8_t status[kStatusBytes]) = 0;
+  [[nodiscard]] virtual int ReadStatus(uint8_t status[kStatusBytes]) = 0;
   // Sleeps until the next gap between two refreshes may have begun (the
   // frame counter then reads past every panel's height), so that a wait
   // for the counter gives the processor back instead of reading it over
@@ -68,16 +68,16 @@ class DeviceLedDriver : public LedDriver {
   ~DeviceLedDriver() override;
   // Uses a descriptor opened elsewhere (the display's); not closed here.
   void AttachDescriptor(int fd);
-  bool ReadFrameTicks(int32_t& ticks) override;
-  bool ReadFrameCount(int32_t& count) override;
-  int WatchdogEnable() override;
-  int WatchdogDisable() override;
+  [[nodiscard]] bool ReadFrameTicks(int32_t& ticks) override;
+  [[nodiscard]] bool ReadFrameCount(int32_t& count) override;
+  [[nodiscard]] int WatchdogEnable() override;
+  [[nodiscard]] int WatchdogDisable() override;
   int WatchdogFeed() override;
   int DebugMode() override;
   int ReplyNotify() override;
-  int ModemSendByte(uint8_t value) override;
-  int SetBrightness(uint8_t height, uint8_t level) override;
-  int ReadStatus(uint8_t status[kStatusBytes]) override;
+  [[nodiscard]] int ModemSendByte(uint8_t value) override;
+  [[nodiscard]] int SetBrightness(uint8_t height, uint8_t level) override;
+  [[nodiscard]] int ReadStatus(uint8_t status[kStatusBytes]) override;
   // The driver does not say when its gap comes: the start of the last gap
   // seen (a counter past the tallest panel, kGapAbove) gives the next one a
   // refresh later; the sleep ends a little ahead of it on the absolute
@@ -121,16 +121,16 @@ class PcLedDriver : public LedDriver {
 
   // statusFile: the stand-in's status file ("" for none).
   explicit PcLedDriver(std::shared_ptr<ClockSource> clock, std::string statusFile = "");
-  bool ReadFrameTicks(int32_t& ticks) override;
-  bool ReadFrameCount(int32_t& count) override;
-  int WatchdogEnable() override;
-  int WatchdogDisable() override;
+  [[nodiscard]] bool ReadFrameTicks(int32_t& ticks) override;
+  [[nodiscard]] bool ReadFrameCount(int32_t& count) override;
+  [[nodiscard]] int WatchdogEnable() override;
+  [[nodiscard]] int WatchdogDisable() override;
   int WatchdogFeed() override;
   int DebugMode() override;
   int ReplyNotify() override;
-  int ModemSendByte(uint8_t value) override;
-  int SetBrightness(uint8_t height, uint8_t level) override;
-  int ReadStatus(uint8_t status[kStatusBytes]) override;
+  [[nodiscard]] int ModemSendByte(uint8_t value) override;
+  [[nodiscard]] int SetBrightness(uint8_t height, uint8_t level) override;
+  [[nodiscard]] int ReadStatus(uint8_t status[kStatusBytes]) override;
   // Sleeps until the next refresh's gap on the driver's clock.
   void PauseUntilNextGap() override;
 

@@ -21,15 +21,15 @@ class RealTimeClock {
   virtual ~RealTimeClock() = default;
   // Fills the broken-down wall-clock time; false (with a printed line)
   // when the clock cannot be read, leaving `out` unchanged.
-  virtual bool Read(std::tm& out) = 0;
-  virtual bool Write(const std::tm& value) = 0;
+  [[nodiscard]] virtual bool Read(std::tm& out) = 0;
+  [[nodiscard]] virtual bool Write(const std::tm& value) = 0;
 };
 
 class DeviceRealTimeClock : public RealTimeClock {
  public:
   explicit DeviceRealTimeClock(std::string devicePath) : path_(std::move(devicePath)) {}
-  bool Read(std::tm& out) override;
-  bool Write(const std::tm& value) override;
+  [[nodiscard]] bool Read(std::tm& out) override;
+  [[nodiscard]] bool Write(const std::tm& value) override;
 
  private:
   std::string path_;
@@ -45,8 +45,8 @@ class PcRealTimeClock : public RealTimeClock {
  public:
   explicit PcRealTimeClock(std::shared_ptr<ClockSource> clock, std::string file = std::string())
       : clock_(std::move(clock)), file_(std::move(file)) {}
-  bool Read(std::tm& out) override;
-  bool Write(const std::tm& value) override;
+  [[nodiscard]] bool Read(std::tm& out) override;
+  [[nodiscard]] bool Write(const std::tm& value) override;
   // Makes the next reads fail (tests of a broken clock).
   void SetFailing(bool failing);
 
@@ -70,19 +70,19 @@ class SystemClockSetter {
  public:
   virtual ~SystemClockSetter() = default;
   // Sets the system clock to a moment in seconds since the epoch; 0 or -1.
-  virtual int Set(std::time_t value) = 0;
+  [[nodiscard]] virtual int Set(std::time_t value) = 0;
 };
 
 class DeviceSystemClockSetter : public SystemClockSetter {
  public:
-  int Set(std::time_t value) override;
+  [[nodiscard]] int Set(std::time_t value) override;
 };
 
 // Records every change; with a clock, moves that clock as well.
 class PcSystemClockSetter : public SystemClockSetter {
  public:
   explicit PcSystemClockSetter(std::shared_ptr<PcSystemClockSource> clock = nullptr) : clock_(std::move(clock)) {}
-  int Set(std::time_t value) override;
+  [[nodiscard]] int Set(std::time_t value) override;
   std::vector<std::time_t> Recorded() const;
 
  private:

@@ -39,7 +39,7 @@ class SystemPaths {
 };
 
 // Creates the folders above a file path (like mkdir -p of its folder).
-bool EnsureParentFolder(const std::string& filePath);
+[[nodiscard]] bool EnsureParentFolder(const std::string& filePath);
 
 // Writes a file whole: a temporary file next to it, flushed and synced,
 // then renamed over it and the folder synced. False when any step fails
@@ -47,7 +47,7 @@ bool EnsureParentFolder(const std::string& filePath);
 // under the temporary name (a FIFO, a symbolic link) is removed first,
 // never opened. Not `durable`: the same without the syncs, for a file
 // rewritten many times a second that need not outlast a power cut.
-bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, bool durable = true);
+[[nodiscard]] bool WriteWholeFile(const std::string& path, const void* data, std::size_t size, bool durable = true);
 
 // Files that belong together (a state kept in two files): each is written
 // whole under its temporary name first, and only when every one is written
@@ -60,7 +60,7 @@ struct FileToWrite {
   const void* Data = nullptr;
   std::size_t Size = 0;
 };
-bool WriteFilesTogether(const std::vector<FileToWrite>& files, bool durable = true);
+[[nodiscard]] bool WriteFilesTogether(const std::vector<FileToWrite>& files, bool durable = true);
 
 // A stand-in for a volume that has no room left (tests): when set, every
 // whole-file write above asks it first with the file's path and size, and
@@ -76,4 +76,4 @@ PathKind KindOfPath(const std::string& path);
 // Reads a regular file whole, at most `limit` bytes; false when the path
 // holds no regular file (a symbolic link is refused), cannot be opened or
 // read, or is longer than `limit`. Never waits on a FIFO or a device.
-bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit);
+[[nodiscard]] bool ReadRegularFile(const std::string& path, std::string& bytes, std::size_t limit);

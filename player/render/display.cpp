@@ -172,7 +172,8 @@ bool EDisplay::WriteMirror() {
 void EDisplay::MirrorScreen() {
   std::lock_guard<std::mutex> lock(mirrorMutex_);
   int32_t tick = 0;
-  Hardware::Instance().Led().ReadFrameTicks(tick);
+  // A driver without a tick counter leaves tick 0.
+  static_cast<void>(Hardware::Instance().Led().ReadFrameTicks(tick));
   if (WriteMirror()) {
     mirrorTick_ = tick;
     mirrorWritten_ = true;
@@ -184,7 +185,8 @@ void EDisplay::MirrorPresented() {
   std::lock_guard<std::mutex> lock(mirrorMutex_);
   if (mirrorPath_.empty()) return;
   int32_t tick = 0;
-  Hardware::Instance().Led().ReadFrameTicks(tick);
+  // A driver without a tick counter leaves tick 0.
+  static_cast<void>(Hardware::Instance().Led().ReadFrameTicks(tick));
   // One file a frame tick at most; a later picture of the same tick waits
   // for MirrorStep.
   if (mirrorWritten_ && tick == mirrorTick_) {
@@ -206,7 +208,8 @@ void EDisplay::MirrorStep() {
   }
   if (!mirrorPending_) return;
   int32_t tick = 0;
-  Hardware::Instance().Led().ReadFrameTicks(tick);
+  // A driver without a tick counter leaves tick 0.
+  static_cast<void>(Hardware::Instance().Led().ReadFrameTicks(tick));
   if (tick == mirrorTick_) return;
   static_cast<void>(WriteMirror());
   mirrorTick_ = tick;

@@ -19,7 +19,7 @@
 // colour at `percent` of its value (the panel's brightness; 0 is dark).
 // False when the file cannot be written or the size is not inside the
 // surface; the old file stays then.
-bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32_t width, int32_t height,
+[[nodiscard]] bool WriteSurfacePpm(const std::string& path, const PixelSurface& surface, int32_t width, int32_t height,
                      int32_t percent = 100);
 
 class EDisplay {
@@ -28,7 +28,7 @@ class EDisplay {
   // the device cannot be opened, queried or mapped (or its memory is too
   // small for the picture it reports), -2 when the surface record cannot
   // be allocated.
-  int ScreenOpen();
+  [[nodiscard]] int ScreenOpen();
   // Closes the device and frees the screen surface record; the mapping
   // stays.
   void ScreenClose();
@@ -40,7 +40,7 @@ class EDisplay {
   void CopySurfaceToScreen(const PixelSurface* surface);
   // Copies the start picture (640 x 480 32-bit pixels, as many as the file
   // holds) into the screen; returns the pixels copied (0 for no file).
-  size_t LoadBackgroundImage(const std::string& path);
+  [[nodiscard]] size_t LoadBackgroundImage(const std::string& path);
 
   // The mirror file ("" for none) and the sign's size in pixels for it
   // (the screen's size while no source is set).
@@ -56,7 +56,7 @@ class EDisplay {
 
  private:
   void MirrorPresented();
-  bool WriteMirror();
+  [[nodiscard]] bool WriteMirror();
 
   mutable std::mutex mirrorMutex_;
   // The device whose memory the screen surface describes, kept while the
@@ -77,6 +77,6 @@ class EDisplay {
 
 // The process's display.
 EDisplay& Display();
-int ScreenOpen();
+[[nodiscard]] int ScreenOpen();
 void ScreenClose();
 void CopySurfaceToScreen(const PixelSurface* surface);

@@ -161,7 +161,7 @@ class EFramePlayer {
   bool BackLogoStep(bool restore = true);
   // A copy of the background layer as the last step left it into b; false
   // when there is none of the screen's size.
-  bool CopyBackgroundLayer(JBitmap& b) const;
+  [[nodiscard]] bool CopyBackgroundLayer(JBitmap& b) const;
   bool BackLogoStepDue(uint8_t speed);
   bool StepDue(int32_t speed);
   void ShowScreen(int32_t mode);
@@ -352,7 +352,7 @@ class EFramePlayer {
   void MaterializeLayer();
   // The effect screen keyed over the pending layer into the background
   // screen; false when the sizes do not allow the one pass.
-  bool ComposeOverLayer();
+  [[nodiscard]] bool ComposeOverLayer();
   // True when ShowScreen clears the background screen (a frame without a
   // background logo that is no background frame).
   bool ClearsBackground() const;

@@ -66,11 +66,11 @@ void CopySurfaceRectKeyed(const PixelSurface* src, PixelSurface* dst, int32_t sx
 // The keyed copy of a whole surface onto a destination of the same size
 // filled with `under` first, in one pass: src's key pixels become `under`.
 // False (and nothing done) unless both are 32-bit surfaces of one size.
-bool CopySurfaceOverColour(const PixelSurface* src, PixelSurface* dst, uint32_t under);
+[[nodiscard]] bool CopySurfaceOverColour(const PixelSurface* src, PixelSurface* dst, uint32_t under);
 // The same with a surface under it: dst becomes `under` with src copied
 // over it keyed, in one pass. False unless all three are 32-bit surfaces of
 // one size (dst may be neither of the others).
-bool ComposeSurfaceOver(const PixelSurface* src, const PixelSurface* under, PixelSurface* dst);
+[[nodiscard]] bool ComposeSurfaceOver(const PixelSurface* src, const PixelSurface* under, PixelSurface* dst);
 // Scales the sw x sh rectangle at (sx, sy) of src into the dw x dh
 // rectangle at (dx, dy) of dst (nearest pixel, integer error terms).
 void StretchSurfaceRect(const PixelSurface* src, PixelSurface* dst, int32_t sx, int32_t sy, int32_t sw, int32_t sh,

@@ -74,7 +74,7 @@ class PostProcessorDevice {
  public:
   virtual ~PostProcessorDevice() = default;
   // Opens the device; false when it cannot be opened.
-  virtual bool Open() = 0;
+  [[nodiscard]] virtual bool Open() = 0;
   virtual void Close() = 0;
   // One driver command; the driver's result (negative on failure).
   virtual long Command(unsigned long request, void* argument) = 0;
@@ -87,7 +87,7 @@ class DevicePostProcessor : public PostProcessorDevice {
  public:
   explicit DevicePostProcessor(std::string path) : path_(std::move(path)) {}
   ~DevicePostProcessor() override;
-  bool Open() override;
+  [[nodiscard]] bool Open() override;
   void Close() override;
   long Command(unsigned long request, void* argument) override;
   uint8_t* MapReserved(uint32_t size) override;
@@ -108,7 +108,7 @@ class SoftwarePostProcessor : public PostProcessorDevice {
 
   explicit SoftwarePostProcessor(uint32_t reservedBytes);
   ~SoftwarePostProcessor() override;
-  bool Open() override { return true; }
+  [[nodiscard]] bool Open() override { return true; }
   void Close() override {}
   long Command(unsigned long request, void* argument) override;
   uint8_t* MapReserved(uint32_t size) override;
@@ -121,7 +121,7 @@ class SoftwarePostProcessor : public PostProcessorDevice {
   // The memory at a physical address, or nullptr when [physical,
   // physical + size) is not inside one known block.
   uint8_t* Resolve(uint32_t physical, uint64_t size) const;
-  long Convert();
+  [[nodiscard]] long Convert();
 
   struct KernelBlock {
     uint8_t* Virtual;
@@ -159,10 +159,10 @@ class EPostProcessor {
   // Parameters for converting a width x height YCbCr 4:2:0 frame into a
   // 32-bit picture of the same size; the driver's result (-1 for a size the
   // driver cannot take).
-  int32_t SetFrameParams(int32_t width, int32_t height);
-  int32_t SetBuffers(uint32_t sourcePhysical, uint32_t destinationPhysical);
+  [[nodiscard]] int32_t SetFrameParams(int32_t width, int32_t height);
+  [[nodiscard]] int32_t SetBuffers(uint32_t sourcePhysical, uint32_t destinationPhysical);
   // Runs one conversion; negative on failure.
-  int32_t Start();
+  [[nodiscard]] int32_t Start();
 
   const PpParams& Params() const { return params_; }
   int32_t ReservedSize() const { return reservedSize_; }

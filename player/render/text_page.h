@@ -107,7 +107,7 @@ class EMessage {
   void Clear();
   // One block for both texts (none when both are empty); false when the
   // memory is not there.
-  bool Allocate(int32_t functionLength, int32_t signLength);
+  [[nodiscard]] bool Allocate(int32_t functionLength, int32_t signLength);
 
   // The function-code text and then the sign-code text.
   uint8_t* block_ = nullptr;

@@ -74,7 +74,7 @@ class FfmpegHardwareDecoder : public HardwareVideoDecoder {
   bool HasSequenceHeader(int32_t length) const;
   // Writes the decoded picture into the output block; false when the
   // picture is not one the hardware gives (size, sampling).
-  bool StorePicture();
+  [[nodiscard]] bool StorePicture();
 
   HardwareCodec kind_;
   EPostProcessor* pp_;

@@ -92,11 +92,11 @@ void MediaFreeInstance(MediaInstance* instance);
 
 // Probes the format through the read callback and opens the file; 0, or
 // -1 when no format is recognised or FFmpeg cannot open it.
-int32_t MediaOpen(MediaInstance* instance, void* context, MediaReadCallback read, MediaSeekCallback seek);
+[[nodiscard]] int32_t MediaOpen(MediaInstance* instance, void* context, MediaReadCallback read, MediaSeekCallback seek);
 // Closes what MediaOpen opened.
 void MediaClose(MediaInstance* instance);
 // False (info left as type -1) for a stream number that does not exist.
-bool MediaGetStreamInfo(MediaInstance* instance, int32_t stream, MediaStreamInfo* info);
+[[nodiscard]] bool MediaGetStreamInfo(MediaInstance* instance, int32_t stream, MediaStreamInfo* info);
 // The next packet of any stream; null at the end of the file or on an error.
 MediaPacket* MediaReadPacket(MediaInstance* instance);
 void MediaFreePacket(MediaPacket* packet);
@@ -107,9 +107,9 @@ MediaDecoder* MediaCreateDecoder(MediaInstance* instance, int32_t stream);
 // Hands the packet to the decoder (null: the file has ended, hand out the
 // pictures the decoder still holds) and returns 1 when a picture came out,
 // converted into the decoder's output; 0 otherwise.
-int32_t MediaDecodePacket(MediaPacket* packet, MediaDecoder* decoder);
+[[nodiscard]] int32_t MediaDecodePacket(MediaPacket* packet, MediaDecoder* decoder);
 // Seeks the decoder's stream to the target time (milliseconds from the
 // stream's start); backwards when direction is negative. The decoder
 // forgets the pictures it held.
-bool MediaSeek(MediaDecoder* decoder, int32_t direction, int64_t targetMs);
+[[nodiscard]] bool MediaSeek(MediaDecoder* decoder, int32_t direction, int64_t targetMs);
 void MediaFreeDecoder(MediaDecoder* decoder);

@@ -112,8 +112,7 @@ int32_t TVideoPlayer::Open(const AnsiString& name) {
 
   bool found = false;
   try {
-    MediaOpen(media_, this, ReadCallback, SeekCallback);
-    if (!media_->opened) {
+    if (MediaOpen(media_, this, ReadCallback, SeekCallback) != 0 || !media_->opened) {
       LogPrintf("[video] %s: not a video file\n", path.c_str());
       Close();
       return -1;
@@ -141,7 +140,8 @@ int32_t TVideoPlayer::Open(const AnsiString& name) {
       if (hardware_ && (!frame_.Surface() || frame_.Surface()->Block.IsNull())) ReleaseHardwareDecoder();
       if (!frame_.Surface()) frame_.SetSize(w, h);
       frame_.Fill(0);
-      if (hardware_ && PostProcessor()) PostProcessor()->SetFrameParams(frame_.Width(), frame_.Height());
+      if (hardware_ && PostProcessor() && PostProcessor()->SetFrameParams(frame_.Width(), frame_.Height()) != 0)
+        LogPrintf("[PP frame size refused]\n");
     }
   } catch (...) {
     FreeMedia();
@@ -220,7 +220,10 @@ void TVideoPlayer::ShowHardwarePicture() {
     LogPrintf("[videobm or inner NULL]\n");
     return;
   }
-  pp->SetBuffers(picture, surface->Block.Physical);
+  if (pp->SetBuffers(picture, surface->Block.Physical) < 0) {
+    LogPrintf("[S3C_PP buffers refused]\n");
+    return;
+  }
   if (pp->Start() < 0) LogPrintf("[S3C_PP_START failure..]\n");
 }
 
@@ -258,7 +261,7 @@ int32_t TVideoPlayer::DecodeNext(bool show) {
 int32_t TVideoPlayer::SeekFrame(int32_t n) {
   if (!decoder_ || n == currentFrame_) return 0;
   if (n < currentFrame_) {
-    MediaSeek(decoder_, 0, 0);
+    if (!MediaSeek(decoder_, 0, 0)) return -1;
     currentFrame_ = 0;
   }
   while (currentFrame_ < n) {
@@ -273,7 +276,9 @@ JBitmap* TVideoPlayer::RenderFrame(int32_t n) {
     frame_.Fill(0);
     return &frame_;
   }
-  SeekFrame(n);
+  // A frame that cannot be reached: the next one the decoder gives is shown,
+  // as after a decoding error mid-stream.
+  static_cast<void>(SeekFrame(n));
   DecodeNext(true);
   return &frame_;
 }

@@ -41,14 +41,14 @@ class TVideoPlayer {
   // Opens the file named by the part of name after its last '\' or '/' in
   // the video folder; 0, or -1 (the player closed) when the file is
   // missing, is no video or has no video stream that can be decoded.
-  int32_t Open(const AnsiString& name);
+  [[nodiscard]] int32_t Open(const AnsiString& name);
   void Close();
   // Frames of the open video; 0 when nothing is open.
   int32_t GetFrameCount() const { return frameCount_; }
   AnsiString GetFileName() const { return fileName_; }
   // Brings the decoding position to frame n; 0, or -1 after a hardware
   // decoder failure.
-  int32_t SeekFrame(int32_t n);
+  [[nodiscard]] int32_t SeekFrame(int32_t n);
   // Decodes frame n into the frame bitmap and returns it (owned by the
   // player). Black when nothing is open; at the end of the file, and after
   // a hardware decoder failure, it keeps the picture it had.
@@ -76,7 +76,7 @@ class TVideoPlayer {
   int32_t DecodeNext(bool show);
   // Hands a packet to the hardware decoder (configuring it with the first);
   // 0, or -1 after a failure.
-  int32_t HardwareDecode(const MediaPacket& packet);
+  [[nodiscard]] int32_t HardwareDecode(const MediaPacket& packet);
   // Converts the hardware decoder's picture into the frame bitmap.
   void ShowHardwarePicture();
   void CopyPicture();

@@ -32,6 +32,7 @@ void AddContentHooks(ControlHooks& hooks, const SignSettings& settings, const Si
   };
   hooks.RefreshSignInfo = [&settings, &known] {
     SyncPlayerGeometry(settings);
-    GetSignInfo(ProcessSignInfo(), SettingsSignInfoInputs(settings, known));
+    // A LED status that cannot be read is kept as zeros (ReadLedStatus).
+    static_cast<void>(GetSignInfo(ProcessSignInfo(), SettingsSignInfoInputs(settings, known)));
   };
 }

@@ -118,7 +118,8 @@ std::vector<std::string> Eth0SettingLines(const std::string& macText, const Netw
 NetworkNow SystemNetworkNow() {
   NetworkNow now;
   char a[16] = {0}, m[16] = {0}, g[16] = {0};
-  GetEth0Address(a, m);
+  // No address on eth0: the texts stay empty, which the readers take as none.
+  static_cast<void>(GetEth0Address(a, m));
   GetDefaultGateway(g);
   now.Ip = a;
   now.Mask = m;
@@ -131,7 +132,7 @@ namespace {
 // Reads the fields of a record as the run reads them; false for a code that
 // ends the run. With `kept`, the record's change of what the sign keeps is
 // applied to its copies as the run applies it to the live state.
-bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* kept) {
+[[nodiscard]] bool ReadControlRecord(uint8_t code, TStream& s, int32_t fileSize, KeptCopies* kept) {
   auto schedule = [kept]() -> ScheduleState* {
     if (!kept) return nullptr;
     kept->ScheduleChanged = true;
@@ -436,7 +437,8 @@ int32_t EControlProcessor::ApplyBrightness(int32_t level) {
   if (hooks_.SetBrightness) return hooks_.SetBrightness(level);
   int32_t set = std::min<int32_t>(level, manager_.BrightnessLimit);
   settings_.PanelBrightness = static_cast<uint8_t>(std::max<int32_t>(set, 0));
-  Hardware::Instance().Led().SetBrightness(static_cast<uint8_t>(settings_.Rows * 8), settings_.PanelBrightness);
+  if (Hardware::Instance().Led().SetBrightness(static_cast<uint8_t>(settings_.Rows * 8), settings_.PanelBrightness) != 0)
+    LogPrintf("brightness not set\n");
   return settings_.PanelBrightness;
 }
 
@@ -693,8 +695,10 @@ void EControlProcessor::SetNetworkSettings(TStream& s) {
   settings_.Gateway = IpTextToAddress((r.Gateway.empty() ? now.Gateway : r.Gateway).c_str());
   Save();
   if (hooks_.System) {
-    hooks_.System->Run({"/etc/init.d/ifconfig-eth0"});
-    hooks_.System->Run({"route"}, Hardware::Instance().Paths().SystemFile(kRouteInfoFile));
+    if (hooks_.System->Run({"/etc/init.d/ifconfig-eth0"}) != 0)
+      LogPrintf("network not restarted: the settings take effect at the next start\n");
+    // A diagnostic copy of the route table only: nothing reads it back.
+    static_cast<void>(hooks_.System->Run({"route"}, Hardware::Instance().Paths().SystemFile(kRouteInfoFile)));
   }
 }
 

@@ -141,7 +141,7 @@ struct KeptCopies {
 // cannot be put back is named in the refusal too. `manager` may be null (no
 // schedules); `networkNow` gives the network as it runs now
 // (SystemNetworkNow when empty).
-std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManager* manager,
+[[nodiscard]] std::string StoreCommandFileAhead(const std::string& commandFile, EScheduleManager* manager,
                                   const SignSettings& settings,
                                   const std::function<bool(const SignSettings&)>& saveSettings,
                                   const std::function<NetworkNow()>& networkNow = nullptr);
@@ -170,7 +170,7 @@ class EControlProcessor {
 
  private:
   // Returns false when the code ends the run.
-  bool RunCode(uint8_t code, TStream& s, int32_t fileSize);
+  [[nodiscard]] bool RunCode(uint8_t code, TStream& s, int32_t fileSize);
   void Save();
   // A new sign size: stored, with the default message of that size, and
   // the sign started again in it.

@@ -12,10 +12,10 @@ class EFileSync {
  public:
   virtual ~EFileSync() = default;
   // fsync of an open file; path names it for the record.
-  virtual bool SyncFile(int fd, const std::string& path);
-  virtual bool Rename(const std::string& from, const std::string& to);
+  [[nodiscard]] virtual bool SyncFile(int fd, const std::string& path);
+  [[nodiscard]] virtual bool Rename(const std::string& from, const std::string& to);
   // fsync of the folder itself: its renamed, created and deleted names.
-  virtual bool SyncFolder(const std::string& folder);
+  [[nodiscard]] virtual bool SyncFolder(const std::string& folder);
 };
 
 // The object in use (the real calls unless a test put another in place).
@@ -24,9 +24,9 @@ EFileSync& FileSync();
 void SetFileSync(EFileSync* sync);
 
 // Flushes and syncs a whole file by its path.
-bool SyncFileAt(const std::string& path);
+[[nodiscard]] bool SyncFileAt(const std::string& path);
 // The folder part of a path ("." when there is none), without the
 // trailing '/'.
 std::string FolderOf(const std::string& path);
 // Writes the bytes as a new file and syncs it (not its folder).
-bool WriteDurableFile(const std::string& path, const std::string& bytes);
+[[nodiscard]] bool WriteDurableFile(const std::string& path, const std::string& bytes);

@@ -42,7 +42,7 @@ class EFramePlayerHost {
   bool FontRebuildPending() const { return rebuildPending_; }
 
  private:
-  bool Prepare();
+  [[nodiscard]] bool Prepare();
   // Drops the player (it refers to the font), builds the font and makes
   // the next load read the message again, so that its external fonts
   // reach the new font.

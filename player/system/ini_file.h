@@ -53,7 +53,7 @@ class EIniFile {
   // the file it names is rewritten (beside itself) and the link stays.
   // Returns false when the file cannot be written, could not be read,
   // holds a line it did not understand or a key given twice.
-  bool Save();
+  [[nodiscard]] bool Save();
 
   void Set(const std::string& section, const std::string& key, const std::string& value);
   int IndexOf(const std::string& section, const std::string& key) const;

@@ -20,5 +20,5 @@ class ELinkPort {
   virtual void DropQueued() {}
   // Waits up to timeoutMs for input and reads it: the bytes read, 0 when
   // none came, -1 when the connection is gone.
-  virtual long ReadInput(uint8_t* buffer, size_t n, int timeoutMs) = 0;
+  [[nodiscard]] virtual long ReadInput(uint8_t* buffer, size_t n, int timeoutMs) = 0;
 };

@@ -83,7 +83,7 @@ class ELinkService : public ELinkPort {
   bool IsTcp() const override { return tcpSession_; }
   void Flush() override;
   void DropQueued() override;
-  long ReadInput(uint8_t* buffer, size_t n, int timeoutMs) override;
+  [[nodiscard]] long ReadInput(uint8_t* buffer, size_t n, int timeoutMs) override;
 
   ESendRing& SendRing() { return sendRing_; }
   ESensorParser& SensorParser() { return sensorParser_; }
@@ -110,7 +110,7 @@ class ELinkService : public ELinkPort {
  private:
   uint32_t Now() const;
   void Sleep(uint32_t ms) const;
-  int Open();
+  [[nodiscard]] int Open();
   // Makes the TCP listener; on failure ListenError is set (logged once for
   // each kind of failure) and the next pass after RetryMs tries again.
   void Listen();
@@ -121,7 +121,7 @@ class ELinkService : public ELinkPort {
   bool ReadClient();
   // Serves what the current client still has waiting; false when it has
   // gone meanwhile.
-  bool ClientStillThere();
+  [[nodiscard]] bool ClientStillThere();
   void ReadDataPort();
   // Data came from the TCP client (true) or the serial data port: when the
   // session was on the other medium, a new one starts without a wake-up.
@@ -138,7 +138,7 @@ class ELinkService : public ELinkPort {
   };
   // True when the port (just found readable) has lost its other end: it is
   // then closed and noted in `lost`.
-  bool PortEnded(std::unique_ptr<ESerialPort>& port, LostPort& lost);
+  [[nodiscard]] bool PortEnded(std::unique_ptr<ESerialPort>& port, LostPort& lost);
   void ReopenSerialPorts();
   void ReadConsole();
   void IdleChecks();

@@ -41,7 +41,7 @@ class EPacketWriter {
   void SendEndOfAnswer();
   // Packet 0 holding the bytes, then the end packet. An answer longer than
   // one packet can hold is not sent (logged); false then.
-  bool SendSingleAnswer(const std::vector<uint8_t>& bytes);
+  [[nodiscard]] bool SendSingleAnswer(const std::vector<uint8_t>& bytes);
 
   ELinkPort& Port() { return port_; }
 

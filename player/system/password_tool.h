@@ -10,8 +10,8 @@
 // could be read or the password is empty or longer than the PC's longest
 // access key, or when the hash could not be written whole (each said on
 // err).
-int HashPasswordCommand(std::FILE* in, std::FILE* out, std::FILE* err);
+[[nodiscard]] int HashPasswordCommand(std::FILE* in, std::FILE* out, std::FILE* err);
 
 // Writes the text to out and flushes it: true when all of it was taken;
 // else says on err that `what` could not be written, with the reason.
-bool WroteAll(std::FILE* out, const std::string& text, std::FILE* err, const char* what);
+[[nodiscard]] bool WroteAll(std::FILE* out, const std::string& text, std::FILE* err, const char* what);

@@ -96,7 +96,8 @@ void RecoverPendingInstalls(EFileList& list, const std::vector<std::string>& fol
         // The file took its name before the cut: its stamp follows it.
         const std::string target = ReadInstallRecord(source);
         if (!target.empty() && Exists(source + kStampSuffix))
-          FileSync().Rename(source + kStampSuffix, folder + target + kStampSuffix);
+          // A stamp only spares a send: one lost makes the PC send again.
+          static_cast<void>(FileSync().Rename(source + kStampSuffix, folder + target + kStampSuffix));
         ::unlink(path.c_str());
         changed = true;
         continue;
@@ -118,7 +119,7 @@ void RecoverPendingInstalls(EFileList& list, const std::vector<std::string>& fol
       ::unlink((path + kStampSuffix).c_str());
       changed = true;
     }
-    if (changed) FileSync().SyncFolder(folder);
+    if (changed && !FileSync().SyncFolder(folder)) LogPrintf("%s not synced\n", folder.c_str());
   }
   std::sort(pending.begin(), pending.end());
   // The upkeep installs each under its name in its own folder.

@@ -20,10 +20,10 @@ bool IsInstallRecordName(const std::string& name);
 // The record's path for a file.
 std::string InstallRecordPath(const std::string& source);
 // Writes and syncs the record (the folder is not synced here).
-bool WriteInstallRecord(const std::string& source, const std::string& targetName, uint32_t size);
+[[nodiscard]] bool WriteInstallRecord(const std::string& source, const std::string& targetName, uint32_t size);
 // The target name of a record whose source is `size` bytes (any size when
 // size is negative); empty when the record is missing or damaged.
-std::string ReadInstallRecord(const std::string& source, int64_t* size = nullptr);
+[[nodiscard]] std::string ReadInstallRecord(const std::string& source, int64_t* size = nullptr);
 
 // Start-up: in each folder (trailing '/'), a temporary file whose record
 // holds its size goes back into the list, oldest record first; a record

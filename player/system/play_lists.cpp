@@ -276,11 +276,13 @@ std::vector<AnsiString> EFileList::Upkeep(const AnsiString& keep1, const AnsiStr
     DeleteOtherSpellings(folder, lower);
     AnsiString sourceStamp = FileStampName(source);
     if (access(sourceStamp.c_str(), F_OK) == 0)
-      FileSync().Rename(sourceStamp.c_str(), (lowerPath + ".data").c_str());
+      // A stamp only spares a send: one lost makes the PC send again.
+      static_cast<void>(FileSync().Rename(sourceStamp.c_str(), (lowerPath + ".data").c_str()));
     else
       ::unlink((lowerPath + ".data").c_str());
   }
-  for (const std::string& folder : folders) FileSync().SyncFolder(folder);
+  for (const std::string& folder : folders)
+    if (!FileSync().SyncFolder(folder)) LogPrintf("%s not synced\n", folder.c_str());
   for (const std::string& record : doneRecords) ::unlink(record.c_str());
   return installed;
 }

@@ -110,7 +110,8 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
     config.LimitedPasswordHash = passwords.LimitedHash;
   }
   LedStatusRecord status;
-  ReadLedStatus(status);
+  // A status that cannot be read is zeros: hardware id 0.
+  static_cast<void>(ReadLedStatus(status));
   uint8_t hardwareId = status.HardwareId();
   config.HardwareId = [hardwareId] { return hardwareId; };
   config.SoftId = [&p] { return p.Settings.SoftId; };
@@ -130,7 +131,8 @@ EPlayerLink::EPlayerLink(EPlayerProcess& process, ELinkPort& port) : process_(pr
     in.PlayingName = playing.IsEmpty() ? std::string() : std::string(playing.c_str());
     in.DisplayOn = manager->DisplayOn != 0;
     SetSignInfoSettingsCheck(ProcessSignInfo(), p.Settings.ReadFromEeprom);
-    GetSignInfo(ProcessSignInfo(), in);
+    // A LED status that cannot be read is sent as zeros (ReadLedStatus).
+    static_cast<void>(GetSignInfo(ProcessSignInfo(), in));
     out = ProcessSignInfo();
   };
   config.WriteOnOffSchedule = [manager](TStream& out) { manager->WriteOnOffSchedule(out); };

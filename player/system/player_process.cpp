@@ -44,6 +44,13 @@ const char kInfoMessage[] = "___info___.S89";
 // Pixel rows of a text line.
 constexpr int32_t kRowHeight = 8;
 
+// The quit flag a termination signal raises (set before the handler is put
+// in place; a lock-free atomic store is safe in a handler).
+std::atomic<uint8_t>* g_quitOnSignal = nullptr;
+void QuitOnSignal(int) {
+  if (g_quitOnSignal) g_quitOnSignal->store(1);
+}
+
 }  // namespace
 
 PlayerIniValues ReadPlayerIni(const std::string& path) {
@@ -88,7 +95,8 @@ EPlayerProcess::~EPlayerProcess() {
 }
 
 void EPlayerProcess::RouteInfo() {
-  SystemCommands.Run({"route"}, Hardware::Instance().Paths().SystemFile(kRouteInfoFile));
+  // A diagnostic copy of the route table only: nothing reads it back.
+  static_cast<void>(SystemCommands.Run({"route"}, Hardware::Instance().Paths().SystemFile(kRouteInfoFile)));
 }
 
 int EPlayerProcess::PlayerInit() {
@@ -98,10 +106,14 @@ int EPlayerProcess::PlayerInit() {
 
   RouteInfo();
   // On a PC the record lives in a file below the system root; make its folder.
-  if (auto* file = dynamic_cast<FileEeprom*>(&Hardware::Instance().EepromDevice())) EnsureParentFolder(file->Path());
+  // A folder that cannot be made fails the record's write, which
+  // SaveSignSettings logs.
+  if (auto* file = dynamic_cast<FileEeprom*>(&Hardware::Instance().EepromDevice()))
+    static_cast<void>(EnsureParentFolder(file->Path()));
   LoadSignSettings(Settings, Hardware::Instance().EepromDevice(), SystemSettingsNetwork(), [this](int level) {
     Settings.PanelBrightness = static_cast<uint8_t>(level);
-    Hardware::Instance().Led().SetBrightness(static_cast<uint8_t>(Settings.Rows * 8), static_cast<uint8_t>(level));
+    if (Hardware::Instance().Led().SetBrightness(static_cast<uint8_t>(Settings.Rows * 8), static_cast<uint8_t>(level)) != 0)
+      LogPrintf("brightness not set\n");
   });
   RouteInfo();
 
@@ -158,7 +170,8 @@ int EPlayerProcess::PlayerInit() {
   MessageState().ColourMode = static_cast<uint8_t>(state.ColourMode);
   // Without its built-in fonts the sign draws no text: say which are gone.
   ReportMissingBuiltInFonts(PlayerFolders().ProgramFolder);
-  RebuildSignFont(PlayerFolders().ProgramFolder, Settings.ColourFlag ? 1 : 0);
+  // Logged when it fails; the sign then runs on without text, as said above.
+  static_cast<void>(RebuildSignFont(PlayerFolders().ProgramFolder, Settings.ColourFlag ? 1 : 0));
   CreateSubFileList();
 
   FramePlayer = std::make_unique<EFramePlayerHost>();
@@ -175,7 +188,9 @@ int EPlayerProcess::PlayerInit() {
   link.TcpPort = Ini.TcpPort;
   link.BindAddress = options_.BindAddress;
   link.ConsoleFd = options_.ConsoleFd;
-  link.ModemSendByte = [](uint8_t b) { Hardware::Instance().Led().ModemSendByte(b); };
+  // A byte the modem line refuses is lost as on the line itself; the
+  // modem's answer, or its silence, tells the link.
+  link.ModemSendByte = [](uint8_t b) { static_cast<void>(Hardware::Instance().Led().ModemSendByte(b)); };
   link.ConsoleLine = [this](const std::string& line) { ConsoleLine(line); };
   Link = std::make_unique<ELinkService>(std::move(link), Sensors);
   Receiver = options_.MakeReceiver ? options_.MakeReceiver(*this, *Link) : nullptr;
@@ -262,7 +277,12 @@ EBrightness& EPlayerProcess::PanelBrightness() {
 
 void EPlayerProcess::StartInfoMessage() {
   std::string path = std::string(PlayerFolders().MessageFolder.c_str()) + kInfoMessage;
-  Content.WriteInfoMessage(path, StartupInputs());
+  // One that cannot be written is not shown: the file there may hold
+  // another start's settings.
+  if (!Content.WriteInfoMessage(path, StartupInputs())) {
+    LogPrintf("%s not written: not shown\n", kInfoMessage);
+    return;
+  }
   if (PlayOnce)
     PlayOnce(kInfoMessage);
   else
@@ -387,7 +407,8 @@ void EPlayerProcess::ConsoleLine(const std::string& line) {
       }
       case 'p': {
         char ip[16] = {0}, mask[16] = {0};
-        GetEth0Address(ip, mask);
+        // No address on eth0: the text stays empty.
+        static_cast<void>(GetEth0Address(ip, mask));
         LogPrintf("ip=%s  MAC=%s", ip, SignInfo.MacText.c_str());
         break;
       }
@@ -406,10 +427,17 @@ int EPlayerProcess::Main() {
   // A write beyond the file-size limit fails and is reported like any
   // failed write; it does not end the player.
   std::signal(SIGXFSZ, SIG_IGN);
+  // SIGTERM (a shut-down, a service stop) ends the player as the quit
+  // command does: the watchdog is disarmed and the link closed.
+  g_quitOnSignal = &state.QuitRequested;
+  std::signal(SIGTERM, QuitOnSignal);
   InstallRenderSources();
-  LoadSystemClockFromRtc();
-  ScreenOpen();
-  Display().LoadBackgroundImage(std::string(GetCurrentDir().c_str()) + "background640x480.bin");
+  // Without a readable RTC the system clock stands as the machine keeps it.
+  static_cast<void>(LoadSystemClockFromRtc());
+  // Without a screen the link still serves the PC; nothing is shown.
+  if (ScreenOpen() != 0) LogPrintf("screen not opened: nothing is shown\n");
+  // The picture is optional: most signs have none.
+  static_cast<void>(Display().LoadBackgroundImage(std::string(GetCurrentDir().c_str()) + "background640x480.bin"));
   if (const int refused = PlayerInit(); refused != 0) {
     ScreenClose();
     LogPrintf("TerminateValue=%d\n", refused);
@@ -425,15 +453,19 @@ int EPlayerProcess::Main() {
   // The default message is written when missing, and written again when
   // the one there cannot be loaded (cut short, emptied).
   const std::string defaultMessage = messages + state.DefaultMessageName;
+  // A write that fails is logged by the writer; a default message that then
+  // cannot be loaded clears the face when its turn comes.
   if (!FileExists(defaultMessage.c_str()))
-    Content.WriteDefaultMessage(defaultMessage, StartupInputs());
+    static_cast<void>(Content.WriteDefaultMessage(defaultMessage, StartupInputs()));
   else if (Content.LoadMessageFile(defaultMessage) != 0)
-    RenewDefaultMessage();
-  Content.WriteBackgroundMessage(messages + state.BackgroundMessageName, StartupInputs());
+    static_cast<void>(RenewDefaultMessage());
+  static_cast<void>(Content.WriteBackgroundMessage(messages + state.BackgroundMessageName, StartupInputs()));
   StartInfoMessage();
 
-  Hardware::Instance().Led().WatchdogEnable();
-  LogPrintf("Watchdog enabled...\n");
+  if (Hardware::Instance().Led().WatchdogEnable() == 0)
+    LogPrintf("Watchdog enabled...\n");
+  else
+    LogPrintf("Watchdog not enabled\n");
 
   for (;;) {
     SingleThreadStep();
@@ -445,8 +477,10 @@ int EPlayerProcess::Main() {
 
   PlayFlag = false;
   if (FramePlayer) FramePlayer->Stop();
-  Hardware::Instance().Led().WatchdogDisable();
-  LogPrintf("Watchdog disabled...");
+  if (Hardware::Instance().Led().WatchdogDisable() == 0)
+    LogPrintf("Watchdog disabled...");
+  else
+    LogPrintf("Watchdog not disabled: the sign restarts when it fires ");
   // The link thread leaves its pass and ends before its objects are freed.
   StopLinkThread();
   PlayerShutdown();

@@ -56,7 +56,7 @@ struct PlayerOptions {
 
 // Reads the command line ("--mirror <path>") into the options; false (with
 // a message on standard error) for an argument it does not know.
-bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options);
+[[nodiscard]] bool ParsePlayerArguments(int argc, char** argv, PlayerOptions& options);
 
 // The exit code of a player that finds another one running in its folder.
 constexpr int kExitFolderInUse = 6;
@@ -72,7 +72,7 @@ extern const char kPlayerLockFile[];
 // life of the process: the descriptor holding it (kept open, never closed
 // by a program the player starts), or -1 when another process holds it or
 // the lock file cannot be made (the reason is printed).
-int LockPlayerFolder(const std::string& folder);
+[[nodiscard]] int LockPlayerFolder(const std::string& folder);
 
 class EPlayerProcess {
  public:
@@ -86,7 +86,7 @@ class EPlayerProcess {
   // The whole life of the process; returns the exit code (0 to 4).
   int Main();
   // Start-up of the settings, folders, tables and objects; returns 0.
-  int PlayerInit();
+  [[nodiscard]] int PlayerInit();
   // Frees what PlayerInit created (the link thread must have ended).
   void PlayerShutdown();
 
@@ -97,7 +97,7 @@ class EPlayerProcess {
   bool DisplayStep();
   // Ends the main loop when an exit flag is raised: sets ExitCode and
   // LinkStopRequested and returns true.
-  bool CheckExitFlags();
+  [[nodiscard]] bool CheckExitFlags();
 
   // One line of the debug console (run in the link thread).
   void ConsoleLine(const std::string& line);
@@ -115,7 +115,7 @@ class EPlayerProcess {
   // Writes the player's own default message again, in the place of one
   // that cannot be loaded (at start, and when it fails to load later);
   // false when it could not be written.
-  bool RenewDefaultMessage();
+  [[nodiscard]] bool RenewDefaultMessage();
 
   // The display's on/off state of the schedule (true: on); on until the
   // schedule is built.

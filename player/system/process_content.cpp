@@ -25,10 +25,10 @@ bool EProcessContent::WriteDefaultMessage(const std::string& path, const Startup
   return ::WriteDefaultMessage(path.c_str(), in) == 0;
 }
 
-void EProcessContent::WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in) {
-  ::WriteBackgroundMessage(path.c_str(), in);
+bool EProcessContent::WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in) {
+  return ::WriteBackgroundMessage(path.c_str(), in);
 }
 
-void EProcessContent::WriteInfoMessage(const std::string& path, const StartupMessageInputs& in) {
-  ::WriteInfoMessage(path.c_str(), in);
+bool EProcessContent::WriteInfoMessage(const std::string& path, const StartupMessageInputs& in) {
+  return ::WriteInfoMessage(path.c_str(), in);
 }

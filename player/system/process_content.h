@@ -27,13 +27,13 @@ class EProcessContent {
   // among it) and takes the summary from it. Returns 0; -1 when the driver
   // could not be read, when only the texts that do not come from the
   // driver (the player's version, the MAC) are taken.
-  int GetSignInfo(SignInfoSummary& info, const SignInfoInputs& inputs);
+  [[nodiscard]] int GetSignInfo(SignInfoSummary& info, const SignInfoInputs& inputs);
   // The message loader: 0 when the message is loaded (or was, unchanged),
   // else -1.
-  int LoadMessageFile(const std::string& path);
+  [[nodiscard]] int LoadMessageFile(const std::string& path);
   // The player's own messages (see player/content/startup_messages.h).
   // False when a message could not be written (logged).
-  bool WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);
-  void WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in);
-  void WriteInfoMessage(const std::string& path, const StartupMessageInputs& in);
+  [[nodiscard]] bool WriteDefaultMessage(const std::string& path, const StartupMessageInputs& in);
+  [[nodiscard]] bool WriteBackgroundMessage(const std::string& path, const StartupMessageInputs& in);
+  [[nodiscard]] bool WriteInfoMessage(const std::string& path, const StartupMessageInputs& in);
 };

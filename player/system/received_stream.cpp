@@ -129,7 +129,10 @@ bool IsUsableWireName(const std::string& name) {
   if (name.size() > kMaxWireName) return false;
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  return !Str(BareFileName(AnsiString(name.c_str(), static_cast<int32_t>(name.size())))).empty();
+  // A leading dot would store the file hidden: never listed, never found
+  // by the name the PC gave.
+  const std::string bare = Str(BareFileName(AnsiString(name.c_str(), static_cast<int32_t>(name.size()))));
+  return !bare.empty() && bare[0] != '.';
 }
 
 std::string PlayerRelativePath(const std::string& name) {
@@ -295,7 +298,7 @@ void EReceivedStream::HeaderByte(uint8_t b, size_t& i) {
 void EReceivedStream::NameComplete() {
   if (IsUsableWireName(session_.Name)) return;
   // Refused like any file that cannot be created; nothing is stored.
-  LogPrintf("file name refused (control character, too long or no name)\n");
+  LogPrintf("file name refused (control character, too long, no name or a leading dot)\n");
   char text[320];
   std::snprintf(text, sizeof text, "[sign] %s create error...", session_.Name.c_str());
   Refuse(text);
@@ -463,7 +466,8 @@ void EReceivedStream::EndTag(uint8_t) {
     return;
   }
   if (upper == "CONTROL.CMD" && commandFileCheck_) {
-    FileSync().SyncFolder(FolderOf(session_.Target));
+    // Synced again below, where a failure is told.
+    static_cast<void>(FileSync().SyncFolder(FolderOf(session_.Target)));
     const std::string refusal = commandFileCheck_(session_.Target);
     if (!refusal.empty()) {
       dropFile(refusal);
@@ -473,10 +477,12 @@ void EReceivedStream::EndTag(uint8_t) {
   LogPrintf("[Close file]  ");
   try {
     SaveFileStamp(session_.Target.c_str(), session_.Stamp);
-    SyncFileAt(Str(FileStampName(session_.Target.c_str())));
+    // The stamp only spares a send: one lost to a power cut makes the PC
+    // send the file again.
+    static_cast<void>(SyncFileAt(Str(FileStampName(session_.Target.c_str()))));
   } catch (...) {
   }
-  FileSync().SyncFolder(FolderOf(session_.Target));
+  if (!FileSync().SyncFolder(FolderOf(session_.Target))) LogPrintf("%s not synced\n", FolderOf(session_.Target).c_str());
   if (!listed.empty()) manager_->FileList().Add(session_.Target.c_str(), listed.c_str());
   if (manager_) {
     std::string signExt = MessageExtForRows(settings_.Rows);
@@ -545,7 +551,7 @@ void EReceivedStream::RunCommand(const uint8_t* data, size_t n) {
   // Names of the commands; one that may not be used reads as no name.
   auto usable = [](std::string name) {
     if (IsUsableWireName(name)) return name;
-    LogPrintf("file name refused (control character, too long or no name)\n");
+    LogPrintf("file name refused (control character, too long, no name or a leading dot)\n");
     return std::string();
   };
   auto text16 = [&]() {

@@ -110,18 +110,18 @@ class EReceivedStream : public EDataStream {
   void HeaderByte(uint8_t b, size_t& i);
   // Refuses the file when its name may not be used.
   void NameComplete();
-  bool OpenFile();
+  [[nodiscard]] bool OpenFile();
   void FileBytes(const uint8_t* data, size_t n, size_t& i);
   void EndTag(uint8_t b);
   // A received command file is kept only when the session may send every
   // record it holds; otherwise it is deleted and refused with the reason.
-  bool CommandFileAllowed();
-  bool WriteStaged();
+  [[nodiscard]] bool CommandFileAllowed();
+  [[nodiscard]] bool WriteStaged();
   void CloseFile(bool keep);
   void Refuse(const std::string& text, bool clearWakeUp = false);
   void RunCommand(const uint8_t* data, size_t n);
   // Refuses a request for a usable name outside the media folders.
-  bool RefusedOutsideMedia(const std::string& name);
+  [[nodiscard]] bool RefusedOutsideMedia(const std::string& name);
 
   void SendLogFile(int32_t month);
   void SendPlayInfo();
@@ -180,7 +180,7 @@ const ReceivedKind* FindReceivedKind(const std::string& upperName, const std::st
 // True when a name from the PC may be used at all: no NUL or other control
 // character (the file calls would stop at a NUL and see another name), no
 // longer than a path can be, and a bare file name left once the folders
-// are taken off. Every name from the wire passes here before any use.
+// are taken off, which does not begin with a dot. Every name from the wire passes here before any use.
 bool IsUsableWireName(const std::string& name);
 // A name from the PC as a path inside the program folder: "Movie/",
 // "ExtFont/", "Animations/" or "Video/" (in any case) followed by a bare

@@ -81,9 +81,12 @@ EScheduleManager::EScheduleManager(const AnsiString& programFolder, SignSettings
   NewSelection = 1;
   selection_.Reset();
   selection_.Unplayable = [this](const AnsiString& name) { return Unplayable(name); };
+  // The old state file goes only once its state is stored in the new one.
   if (LoadScheduleState()) {
-    ::unlink((programFolder_ + kOldStateFileName).c_str());
-    SaveScheduleState();
+    if (SaveScheduleState())
+      ::unlink((programFolder_ + kOldStateFileName).c_str());
+    else
+      LogPrintf("%s not converted: kept\n", kOldStateFileName);
   }
   PlayFlag = 0;
 }

@@ -104,12 +104,12 @@ class EScheduleManager {
   std::vector<AnsiString> ListNames(int list) const;
 
   // "NewState2.cmd" and "schedule2.cmd" from the current state.
-  bool SaveScheduleState();
+  [[nodiscard]] bool SaveScheduleState();
   // A copy of the current state, and the state files written from another
   // state with the geometry of `settings` (a command file's changes stored
   // before it runs); both under the state's lock.
   ScheduleState StateCopy() const;
-  bool StoreState(const ScheduleState& state, const SignSettings& settings);
+  [[nodiscard]] bool StoreState(const ScheduleState& state, const SignSettings& settings);
   // Empties the lists and reads the state files; true when the old
   // "NewState.cmd" was read.
   bool LoadScheduleState();
@@ -137,7 +137,7 @@ class EScheduleManager {
   void StartMessage(const AnsiString& path);
 
   // Code 7: starts a delete run unless one is going; false then.
-  bool StartDeleteFiles();
+  [[nodiscard]] bool StartDeleteFiles();
   // The run itself (also callable directly).
   void DeleteFilesThread();
   bool DeleteRunning() const { return deleteRunning_; }

@@ -104,7 +104,7 @@ void WriteLimiterBlock(TStream& stream, const BrightnessLimiter& limiter);
 // trailing '/') as one step: both files are written whole before either
 // replaces the old one, so a failure leaves both as they were. Returns
 // false when they could not be written.
-bool SaveScheduleState(const std::string& folder, const ScheduleGeometry& geometry, const ScheduleState& state);
+[[nodiscard]] bool SaveScheduleState(const std::string& folder, const ScheduleGeometry& geometry, const ScheduleState& state);
 // Reads the state from the folder: "NewState.cmd" when it exists (entries
 // without trigger fields), else "NewState2.cmd", then "schedule2.cmd". The
 // lists are emptied first; a missing file leaves its part empty; a damaged

@@ -15,7 +15,7 @@ class ESendRing {
 
   ESendRing();
   // Appends the bytes; returns how many were queued (fewer only at kMaxBytes).
-  size_t Append(const uint8_t* data, size_t n);
+  [[nodiscard]] size_t Append(const uint8_t* data, size_t n);
   // Bytes waiting.
   size_t Count() const;
   // Copies up to n waiting bytes out without removing them.

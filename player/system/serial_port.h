@@ -25,8 +25,8 @@ class ESerialPort {
   const std::string& DevicePath() const { return path_; }
 
   // read/write results: bytes moved, 0 or -1.
-  long Read(uint8_t* buffer, size_t n);
-  long Write(const uint8_t* data, size_t n);
+  [[nodiscard]] long Read(uint8_t* buffer, size_t n);
+  [[nodiscard]] long Write(const uint8_t* data, size_t n);
   // Bytes waiting to be read (FIONREAD); 0 when the port is closed or the
   // query fails.
   int InputCount() const;

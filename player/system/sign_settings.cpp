@@ -127,7 +127,8 @@ void LoadSignSettings(SignSettings& s, Eeprom& eeprom, const SettingsNetwork& ne
     s.ReadFromEeprom = false;
     if (!readOk) s.Reserved.fill(0);
     else std::memcpy(s.Reserved.data(), &r[60], 6);
-    SaveSignSettings(s, eeprom);
+    // Logged when it fails; the defaults are in force for this run.
+    static_cast<void>(SaveSignSettings(s, eeprom));
     return;
   }
 
@@ -169,7 +170,8 @@ void LoadSignSettings(SignSettings& s, Eeprom& eeprom, const SettingsNetwork& ne
     // The record holds nothing in that part, so this branch runs at every
     // start: the record is written only when it changed (an EEPROM wears,
     // and a power cut during a write leaves a CRC error).
-    if (BuildSignSettingsRecord(s) != r) SaveSignSettings(s, eeprom);
+    // Logged when it fails; the addresses found are in force for this run.
+    if (BuildSignSettingsRecord(s) != r) static_cast<void>(SaveSignSettings(s, eeprom));
   } else {
     s.Ip = GetAddress(r, 48);
     s.Netmask = GetAddress(r, 52);

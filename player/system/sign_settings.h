@@ -62,7 +62,7 @@ SignSettingsRecord BuildSignSettingsRecord(const SignSettings& settings);
 uint32_t SignSettingsCrc(const SignSettingsRecord& record);
 
 // SaveSignSettings: builds the record from the settings and writes it.
-bool SaveSignSettings(const SignSettings& settings, Eeprom& eeprom);
+[[nodiscard]] bool SaveSignSettings(const SignSettings& settings, Eeprom& eeprom);
 
 // LoadSignSettings: reads and applies the record; a damaged record (wrong
 // CRC, or one that cannot be read) or one of a size outside

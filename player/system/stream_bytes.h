@@ -27,4 +27,4 @@ std::vector<uint8_t> StreamBytes(TMemoryStream& s);
 // Replaces the stream's contents by the file's bytes, position 0; false
 // (stream empty) when the file is missing or cannot be read. Only a regular
 // file is read (see ReadOwnFile).
-bool LoadFileToStream(const std::string& path, TMemoryStream& s);
+[[nodiscard]] bool LoadFileToStream(const std::string& path, TMemoryStream& s);

@@ -18,7 +18,7 @@ class ESystemCommands {
   // standard output goes to outputPath when that is not empty (truncated).
   // Returns the program's exit status, or -1 when it could not run or the
   // hook is off.
-  virtual int Run(const std::vector<std::string>& argv, const std::string& outputPath = std::string());
+  [[nodiscard]] virtual int Run(const std::vector<std::string>& argv, const std::string& outputPath = std::string());
 
  private:
   bool enabled_;

@@ -35,4 +35,4 @@ bool HasTokenListMagic(const char* text, size_t n);
 // within the text and the text ends with its last token. Otherwise false,
 // with what is wrong in `why` (when given); `out` (when given) holds what
 // was read.
-bool ReadTokenListText(const char* text, size_t n, TokenListHeader* out = nullptr, std::string* why = nullptr);
+[[nodiscard]] bool ReadTokenListText(const char* text, size_t n, TokenListHeader* out = nullptr, std::string* why = nullptr);

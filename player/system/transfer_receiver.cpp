@@ -19,7 +19,8 @@ EDataTransfer::EDataTransfer(TransferReceiverConfig config, ELinkPort& port)
 
 EDataTransfer::~EDataTransfer() {
   answerStream_.reset();
-  DeleteFile(answerPath_);
+  // One left behind is replaced by the next start's.
+  static_cast<void>(DeleteFile(answerPath_));
 }
 
 void EDataTransfer::ResetReceiver() {
@@ -272,7 +273,8 @@ void EDataTransfer::AbortTransfer() {
 
 void EDataTransfer::NewAnswerStream() {
   answerStream_.reset();
-  DeleteFile(answerPath_);
+  // What cannot be removed is refused by the create below, which logs.
+  static_cast<void>(DeleteFile(answerPath_));
   try {
     answerStream_ = std::make_unique<TFileStream>(answerPath_, fmCreate);
   } catch (const Exception& e) {
@@ -300,7 +302,7 @@ void EDataTransfer::SendAnswerFile(const std::vector<uint8_t>& records) {
   }
   answering_ = true;
   SendFileToPc();
-  WaitAnswerDone();
+  if (!WaitAnswerDone()) LogPrintf("answer end not confirmed\n");
   answering_ = false;
 }
 
@@ -349,7 +351,9 @@ void EDataTransfer::SendFileToPc() {
   for (int endTries = 0; endTries < kEndPacketTries;) {
     while (i < count && !session_.AnswerAbort) {
       if (session_.ResendRequested) resend();
-      SendAnswerPacket(i);
+      // A packet without its acknowledgement is sent again when the PC asks
+      // for it (ResendRequested); the session's flags steer this loop.
+      static_cast<void>(SendAnswerPacket(i));
       if (session_.AnswerStop) return;
       ++i;
     }

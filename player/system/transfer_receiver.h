@@ -142,7 +142,9 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   void SendErrorMessage(const std::string& text, const std::string& title) override {
     EPacketWriter::SendErrorMessage(text, title);
   }
-  void SendAnswer(const std::vector<uint8_t>& bytes) override { SendSingleAnswer(bytes); }
+  // An answer too long for one packet is logged and not sent; the PC's wait
+  // for it ends as for a lost one.
+  void SendAnswer(const std::vector<uint8_t>& bytes) override { static_cast<void>(SendSingleAnswer(bytes)); }
   void SendEndOfAnswer() override { EPacketWriter::SendEndOfAnswer(); }
   void SendAnswerFile(const std::vector<uint8_t>& records) override;
   // Every answer packet is built with its own number.
@@ -168,13 +170,13 @@ class EDataTransfer : public EPacketWriter, public ELinkReceiver, public EStream
   TFileStream* AnswerStream() { return answerStream_.get(); }
   // Sends packet n of the answer stream (n = -1: the end packet) and waits
   // for the PC: 0 when it answered 254 or 251 with n, else the reply code.
-  int SendAnswerPacket(int32_t n);
+  [[nodiscard]] int SendAnswerPacket(int32_t n);
   void SendFileToPc();
   // Waits up to 200 ms of display clock for the PC's reply, reading input
   // meanwhile; returns the reply code, or 253 on time-out.
-  int WaitReply();
+  [[nodiscard]] int WaitReply();
   // Waits for the end-of-answer command; returns its flag.
-  bool WaitAnswerDone();
+  [[nodiscard]] bool WaitAnswerDone();
 
   // Control messages (transfer_control.cpp).
   void HandleSessionPacket(const uint8_t* data, size_t n);

@@ -50,7 +50,8 @@ void WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
 
 void LoadAndUse(const char* name) {
   ForgetLoadedMessage();
-  LoadMessageFile(name);
+  // Whether it loaded or not, what the loader kept is used below.
+  static_cast<void>(LoadMessageFile(name));
   JBitmap bitmap;
   bitmap.SetSize(64, 16);
   for (int32_t i = 0; i < FrameList().Count() && i < 8; ++i) {

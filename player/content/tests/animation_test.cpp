@@ -280,14 +280,17 @@ TEST_F(AnimationTest, DrawStepKeysAndClips) {
   EXPECT_EQ(target.GetPixel(0, 3), 0x123u);
 }
 
-// A "zani" file around "FILE", a container with the picture, and a record.
-std::string ZaniFile(bool damage) {
+// A "zani" file around "FILE", a container with the picture, and a record;
+// damaged: its CRC does not match; cutPacking: the packed bytes end before
+// their own check, and the CRC is that of the bytes left.
+std::string ZaniFile(bool damage, bool cutPacking = false) {
   Bytes inner;
   const std::string picture = OnePixelPicture();
   inner.raw("FILE").u32(1).str32("ZPIC.CX4").str32(picture);
   AnimationHeader(inner, 1, 10);
   Step(inner, "C:\\X\\ZPIC.CX4", 0xFFFF, 1, 1, 0, 0, 0, 0, 1, 0);
   std::vector<uint8_t> packed = Compress(inner.b);
+  if (cutPacking) packed.resize(packed.size() - 4);
   Bytes file;
   file.raw("zani").u32(static_cast<uint32_t>(inner.size()));
   uint32_t crc = ComputeCrc32(packed.data(), static_cast<int32_t>(packed.size()));
@@ -298,6 +301,7 @@ std::string ZaniFile(bool damage) {
 TEST_F(AnimationTest, ExternalAnimationsComeFromTheirOwnFiles) {
   TestFolder::Write("Animations/MOVE.ANI", ZaniFile(false));
   TestFolder::Write("Animations/BAD.ANI", ZaniFile(true));
+  TestFolder::Write("Animations/PACKED.ANI", ZaniFile(false, true));
   ANIMA ref;
   ref.Tag = ANIMA::kExternalTag;
   TAnimPreview preview;
@@ -310,7 +314,7 @@ TEST_F(AnimationTest, ExternalAnimationsComeFromTheirOwnFiles) {
     EXPECT_EQ(preview.Steps()[0]->Pictures[0]->Width(), 1);
   }
   EXPECT_EQ(EmbeddedFileContainer().IndexOf("ZPIC.CX4"), -1);
-  for (const char* name : {"BAD.ANI", "NONE.ANI", "..", "../Animations/../x"}) {
+  for (const char* name : {"BAD.ANI", "PACKED.ANI", "NONE.ANI", "..", "../Animations/../x"}) {
     ref.FileName = name;
     EXPECT_EQ(preview.SetAnimation(&ref), -1) << name;
   }

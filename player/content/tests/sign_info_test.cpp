@@ -167,7 +167,7 @@ TEST(SignInfoTest, LayoutOfTheRecord) {
   std::remove("root/usr/SDCARD_OK");
   in.PlayingName.clear();
   in.DisplayOn = false;
-  GetSignInfo(record, in);
+  EXPECT_EQ(GetSignInfo(record, in), 0);
   EXPECT_EQ(record[kInfoPlayingName], 0);
   EXPECT_EQ(record[kInfoDisplayOn], 0);
   EXPECT_EQ(record[kInfoSdCard], 0);
@@ -196,7 +196,7 @@ TEST(SignInfoTest, PcStandInsGiveWhatThePlayerKnows) {
   auto led = std::make_shared<RecordingLed>(std::make_shared<SystemClockSource>());
   Hardware::Instance().SetLed(led);
   SignInfoBlock record{};
-  GetSignInfo(record, in);
+  EXPECT_EQ(GetSignInfo(record, in), 0);
   EXPECT_EQ(InfoText(record, kInfoKernelVersion, 20), "6.1.0-pc");
   EXPECT_EQ(InfoU32(record, kInfoBaudRate), 9600u);
   EXPECT_EQ(static_cast<int32_t>(InfoU32(record, kInfoOnboardTemperature)), kUnknownTemperature);
@@ -204,7 +204,7 @@ TEST(SignInfoTest, PcStandInsGiveWhatThePlayerKnows) {
   led->Status[16] = 0x00;
   led->Status[17] = 0xE1;  // 57600
   std::memcpy(&led->Status[21], "3.0.8-kernel", 12);
-  GetSignInfo(record, in);
+  EXPECT_EQ(GetSignInfo(record, in), 0);
   EXPECT_EQ(InfoText(record, kInfoKernelVersion, 20), "3.0.8-kernel");
   EXPECT_EQ(InfoU32(record, kInfoBaudRate), 57600u);
 }

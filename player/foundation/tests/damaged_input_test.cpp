@@ -107,7 +107,8 @@ TEST(DamagedContentTest, ReadersSurviveDamagedFiles) {
   ForEachDamaged(packed, 22, 100, 500, [&](const Bytes& damaged) {
     TMemoryStream source, out;
     Fill(source, damaged);
-    ASSERT_TRUE(Survives([&] { InflateStream(source, out); }));
+    // Only that it survives: a damaged stream may fail or inflate in part.
+    ASSERT_TRUE(Survives([&] { static_cast<void>(InflateStream(source, out)); }));
   });
 
   // The lists of a message file.

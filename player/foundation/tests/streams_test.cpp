@@ -176,11 +176,12 @@ TEST(StreamCopyTest, StopsAtTheSourceEndAndDetectsShortWrites) {
   Fill(source, std::string(1000, 'a'));
   source.Seek(700, soFromBeginning);
   TMemoryStream target;
-  EXPECT_EQ(target.CopyFrom(source, 1000), 0);
+  // The count copied: what the source held past its position.
+  EXPECT_EQ(target.CopyFrom(source, 1000), 300);
   EXPECT_EQ(target.Size, 300);
   source.Seek(0, soFromBeginning);
   FullStream full(10);
-  EXPECT_THROW(source.CopyTo(full, 100), EWriteError);
+  EXPECT_THROW(static_cast<void>(source.CopyTo(full, 100)), EWriteError);
 }
 
 TEST(StreamHelperTest, LinesEndAtLineFeed) {

@@ -144,11 +144,11 @@ TEST(HardwareTest, PcLedDriverTicksAtSixtyHertz) {
   clock->Advance(1000);  // the next refresh has begun
   ASSERT_TRUE(led.ReadFrameCount(count));
   EXPECT_EQ(count, 0);
-  led.WatchdogEnable();
+  EXPECT_EQ(led.WatchdogEnable(), 0);
   led.WatchdogFeed();
   led.WatchdogFeed();
-  led.ModemSendByte('A');
-  led.ModemSendByte('T');
+  EXPECT_EQ(led.ModemSendByte('A'), 0);
+  EXPECT_EQ(led.ModemSendByte('T'), 0);
   // 2 rows of 8 pixels at level 75.
   const std::array<uint8_t, 8> command = {0x00, 0x00, 0x00, 0x00, 0xEF, 0x10, 0xB4, 0x4B};
   EXPECT_EQ(LedDriver::BrightnessArgument(16, 75), command);
@@ -160,7 +160,7 @@ TEST(HardwareTest, PcLedDriverTicksAtSixtyHertz) {
   EXPECT_EQ(std::string(r.modemBytes.begin(), r.modemBytes.end()), "AT");
   EXPECT_EQ(r.brightnessLevel, 80);
   EXPECT_EQ(r.replyNotifications, 1);
-  led.WatchdogDisable();
+  EXPECT_EQ(led.WatchdogDisable(), 0);
   EXPECT_FALSE(led.Recorded().watchdogArmed);
 }
 

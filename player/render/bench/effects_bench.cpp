@@ -29,7 +29,10 @@ void BM_Effect(benchmark::State& state, const std::string& codes) {
   settings.mode = HardwareSettings::Mode::Pc;
   Hardware::Instance().Configure(settings);
   Hardware::Instance().SetLed(std::make_shared<ReadyLed>());
-  ScreenOpen();
+  if (ScreenOpen() != 0) {
+    state.SkipWithError("the screen did not open");
+    return;
+  }
   SetPlayerGeometry(kWidth, 1, kRows * kRowHeight);
   EFont font(FontFolder().c_str(), 0);
   EWorkBuffer page;

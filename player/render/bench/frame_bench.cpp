@@ -7,6 +7,8 @@
 // frame over that of a memcpy measured in the benchmark itself.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "player/foundation/sign_geometry.h"
@@ -30,7 +32,11 @@ void SetUpSign() {
   settings.mode = HardwareSettings::Mode::Pc;
   Hardware::Instance().Configure(settings);
   Hardware::Instance().SetLed(std::make_shared<ReadyLed>());
-  ScreenOpen();
+  // Timings without a screen would measure nothing.
+  if (ScreenOpen() != 0) {
+    std::fprintf(stderr, "the screen did not open\n");
+    std::exit(1);
+  }
   SetPlayerGeometry(kWidth, kRows, kRowHeight);
 }
 

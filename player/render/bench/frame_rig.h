@@ -30,12 +30,12 @@ class ReadyLed : public LedDriver {
     count = 4096;
     return true;
   }
-  int WatchdogEnable() override { return 0; }
-  int WatchdogDisable() override { return 0; }
+  [[nodiscard]] int WatchdogEnable() override { return 0; }
+  [[nodiscard]] int WatchdogDisable() override { return 0; }
   int WatchdogFeed() override { return 0; }
   int DebugMode() override { return 0; }
   int ReplyNotify() override { return 0; }
-  int ModemSendByte(uint8_t) override { return 0; }
+  [[nodiscard]] int ModemSendByte(uint8_t) override { return 0; }
   int SetBrightness(uint8_t, uint8_t) override { return 0; }
   int ReadStatus(uint8_t*) override { return 0; }
 

@@ -117,7 +117,7 @@ TEST(PostProcessorTest, SoftwareConversionBetweenBlocks) {
   // Mid grey, no colour: Y 126, Cb = Cr = 128.
   std::memset(source.Virtual, 126, 32 * 16);
   std::memset(source.Virtual + 32 * 16, 128, 32 * 16 / 2);
-  pp.SetBuffers(source.Physical, frame.Physical);
+  ASSERT_EQ(pp.SetBuffers(source.Physical, frame.Physical), 0);
   ASSERT_EQ(pp.Start(), 0);
   for (int i = 0; i < w * h; ++i) {
     const uint8_t* px = frame.Virtual + i * 4;
@@ -126,9 +126,10 @@ TEST(PostProcessorTest, SoftwareConversionBetweenBlocks) {
     ASSERT_EQ(px[1], px[2]);
   }
   // A destination address outside every block: refused, nothing written.
-  pp.SetBuffers(source.Physical, SoftwarePostProcessor::kReservedPhysicalBase + kMB - 4);
+  // The addresses are checked when the conversion starts.
+  static_cast<void>(pp.SetBuffers(source.Physical, SoftwarePostProcessor::kReservedPhysicalBase + kMB - 4));
   EXPECT_LT(pp.Start(), 0);
-  pp.SetBuffers(0x10, frame.Physical);
+  static_cast<void>(pp.SetBuffers(0x10, frame.Physical));
   EXPECT_LT(pp.Start(), 0);
 }
 

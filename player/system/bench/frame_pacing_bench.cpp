@@ -78,9 +78,15 @@ void PlayFor(benchmark::State& state, bool spinning, const std::function<std::ve
   auto clock = std::make_shared<SystemClockSource>();
   Hardware::Instance().SetClock(clock);
   if (spinning) Hardware::Instance().SetLed(std::make_shared<SpinningLed>(clock));
-  ScreenOpen();
+  if (ScreenOpen() != 0) {
+    state.SkipWithError("the screen did not open");
+    return;
+  }
   SetPlayerGeometry(kColumns, kRows, kRowHeight);
-  Hardware::Instance().Led().SetBrightness(kRows * kRowHeight, 100);
+  if (Hardware::Instance().Led().SetBrightness(kRows * kRowHeight, 100) != 0) {
+    state.SkipWithError("the brightness was not set");
+    return;
+  }
   InstallRenderSources();
   SetFramePresenter([](JBitmap& picture) { picture.PresentFrame(); });
   EFont font(frame_rig::FontFolder().c_str(), 0);
@@ -119,8 +125,7 @@ void StartupScreen(benchmark::State& state, bool spinning) {
   in.Gateway = "192.168.0.1";
   in.Mac = "02:4C:19:00:00:01";
   const std::string path = Folder() + "___info___.S89";
-  WriteInfoMessage(path.c_str(), in);
-  if (LoadMessageFile(path.c_str()) != 0) {
+  if (!WriteInfoMessage(path.c_str(), in) || LoadMessageFile(path.c_str()) != 0) {
     state.SkipWithError("the start-up screen did not load");
     return;
   }

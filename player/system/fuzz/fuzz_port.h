@@ -17,7 +17,7 @@ class FuzzPort : public ELinkPort {
   explicit FuzzPort(bool tcp) : tcp_(tcp) {}
   void Send(const uint8_t*, size_t n) override { sent += n; }
   bool IsTcp() const override { return tcp_; }
-  long ReadInput(uint8_t* buffer, size_t n, int) override {
+  [[nodiscard]] long ReadInput(uint8_t* buffer, size_t n, int) override {
     if (pending.empty()) return 0;
     std::vector<uint8_t>& chunk = pending.front();
     size_t take = std::min(n, chunk.size());

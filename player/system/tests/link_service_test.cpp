@@ -367,7 +367,7 @@ TEST(SendRingTest, GrowsInsteadOfOverwriting) {
   ring.Drop(21000);
   EXPECT_EQ(ring.Count(), 0u);
   EXPECT_TRUE(std::equal(out.begin(), out.begin() + 21000, data.begin() + 4000));
-  ring.Append(data.data(), 3);
+  EXPECT_EQ(ring.Append(data.data(), 3), 3u);
   ring.Reset();
   EXPECT_EQ(ring.Count(), 0u);
 }

@@ -14,6 +14,7 @@
 #include "player/content/brightness.h"
 #include "player/content/message_loader.h"
 #include "player/foundation/player_folders.h"
+#include "player/hardware/system_paths.h"
 #include "player/render/font_list.h"
 #include "player/render/jbitmap.h"
 #include "player/render/present_frame.h"
@@ -172,6 +173,31 @@ TEST_F(PlayerProcessTest, ADefaultMessageThatCannotBeLoadedIsWrittenAgainOrTheFa
   }
 }
 
+// The start-up screen shows the settings of this start: one that cannot be
+// written is not shown, since the file there may hold another start's.
+TEST_F(PlayerProcessTest, AStartUpScreenThatCannotBeWrittenIsNotShown) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "write refused" : "written");
+    TestFolder folder;
+    SetPlayerFolders((folder.Path() + "/").c_str());
+    ASSERT_EQ(mkdir(folder.File("Movie").c_str(), 0700), 0);
+    const std::string name = "Movie/___info___.S89";
+    folder.Write(name, "an earlier start's screen");
+    EPlayerProcess process(PlayerOptions{});
+    std::vector<std::string> played;
+    process.PlayOnce = [&](const std::string& n) { played.push_back(n); };
+    if (refused)
+      SetWriteFaultHook([](const std::string& path, size_t) { return path.find("___info___") != std::string::npos; });
+    testing::internal::CaptureStdout();
+    process.StartInfoMessage();
+    const std::string log = testing::internal::GetCapturedStdout();
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(played.empty(), refused);
+    EXPECT_EQ(log.find("not written: not shown") != std::string::npos, refused) << log;
+    EXPECT_EQ(folder.Read(name) == "an earlier start's screen", refused);
+  }
+}
+
 TEST_F(PlayerProcessTest, WrongFpgaStopsPlaying) {
   TestFolder folder;
   folder.Write("m.S8B", EmptyMessage());
@@ -197,8 +223,9 @@ TEST_F(PlayerProcessTest, TheNameTableLivesFromStartToShutDown) {
   {
     EPlayerProcess process(PlayerOptions{});
     testing::internal::CaptureStdout();
-    process.PlayerInit();
+    const int refused = process.PlayerInit();
     testing::internal::GetCapturedStdout();
+    ASSERT_EQ(refused, 0);
     ASSERT_NE(SubFileList(), nullptr);
     EXPECT_EQ(SubFileList()->Count(), 0);
     SubFileList()->Add("CALL.S8B");
@@ -280,6 +307,21 @@ TEST_F(SignplayerProgramTest, ListensOnItsPortAndQuitsFromTheConsole) {
   // The damaged (missing) record was replaced by the defaults.
   EXPECT_NE(log.find("Sign Settings CRC error, use default value..."), std::string::npos);
   EXPECT_EQ(folder.Read("sysroot/eeprom.bin").size(), 108u);
+}
+
+// SIGTERM ends the player as the quit command does, disarming the watchdog.
+TEST_F(SignplayerProgramTest, EndsCleanlyOnSigterm) {
+  uint16_t port = signplayer_test::FreePort();
+  folder.Write("signplayer.ini", "[Internet]\nPort=" + std::to_string(port) + "\n");
+  Start();
+  ASSERT_TRUE(signplayer_test::WaitUntilListening(port));
+  ASSERT_TRUE(signplayer_test::WaitUntil(
+      [&] { return folder.Read("player.log").find("Watchdog enabled") != std::string::npos; }));
+  ASSERT_EQ(process_->Signal(SIGTERM), 0);
+  EXPECT_EQ(process_->WaitForExit(), 0);
+  const std::string log = folder.Read("player.log");
+  EXPECT_NE(log.find("Watchdog disabled..."), std::string::npos) << log;
+  EXPECT_NE(log.find("TerminateValue=0\n"), std::string::npos) << log;
 }
 
 // A program folder that lacks some of the built-in font files: the start

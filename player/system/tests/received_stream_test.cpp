@@ -165,6 +165,23 @@ TEST_F(ReceivedStreamTest, FilesOfAKindTheSignNeverUsesAreRefusedAtTheirStart) {
   }
 }
 
+// A name whose bare name begins with a dot would be stored hidden, never
+// listed nor found by the name the PC gave: it is refused at its start.
+TEST_F(ReceivedStreamTest, NamesBeginningWithADotAreRefused) {
+  for (const char* name : {".LOG", ".S8B", "Movie\\.A.S8B", "Movie/.a.s8b"}) {
+    SCOPED_TRACE(name);
+    peer_.errors.clear();
+    testing::internal::CaptureStdout();
+    Transfer(FileRecord(name, "bytes"));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(peer_.errors, std::vector<std::string>{std::string("ERROR:[sign] ") + name + " create error..."});
+    EXPECT_NE(log.find("a leading dot"), std::string::npos) << log;
+    EXPECT_TRUE(MovieFiles().empty());
+    EXPECT_TRUE(TempFiles(program_).empty());
+    EXPECT_EQ(Manager().FileList().Count(), 0u);
+  }
+}
+
 // Records the file-system calls in their order, and makes them.
 class RecordingSync : public EFileSync {
  public:
@@ -758,6 +775,8 @@ TEST_F(ScheduleFixture, LogFileCommandsDuringAnAnswerDoNotNest) {
   EXPECT_EQ(port.answers, 1);
   EXPECT_EQ(port.left, 0);
   EXPECT_NE(log.find("command 7 ignored while an answer is sent"), std::string::npos);
+  // The PC never said the answer had ended: that is told.
+  EXPECT_NE(log.find("answer end not confirmed"), std::string::npos) << log;
 }
 
 // The answer to the packet that ends a file comes only once the file and

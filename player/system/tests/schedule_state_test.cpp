@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "player/foundation/streams.h"
+#include "player/hardware/system_paths.h"
 #include "player/system/schedule_state.h"
 #include "player/system/stream_bytes.h"
 #include "player/system/tests/schedule_fixture.h"
@@ -141,13 +142,17 @@ TEST_F(StateFileTest, List2KeepsItsTriggersAndAnOldFileStillReads) {
   }
 }
 
-TEST_F(StateFileTest, OldStateFileIsConvertedByTheManager) {
-  // "NewState.cmd": entries without the trigger fields.
+// "NewState.cmd": entries without the trigger fields; OLD.S8B in list 1.
+std::string OldStateFile() {
   Bytes old;
   old.I32(80).I32(2).I32(2).I32(2).U8(0).I32(1);
   old.U8(0x7F).F64(29221.0).F64(2958465.0).Str32("OLD.S8B").U8(0).U8(0).U8(0).U8(23).U8(59).U8(59);
   old.I32(0).I32(0).Raw(std::string(40, '\0'));
-  folder_.Write(kOldStateFileName, old.str());
+  return old.str();
+}
+
+TEST_F(StateFileTest, OldStateFileIsConvertedByTheManager) {
+  folder_.Write(kOldStateFileName, OldStateFile());
   Manager();
   EXPECT_FALSE(Exists(program_ + kOldStateFileName));
   EXPECT_TRUE(Exists(program_ + kStateFileName));
@@ -157,6 +162,22 @@ TEST_F(StateFileTest, OldStateFileIsConvertedByTheManager) {
   ScheduleState again;
   EXPECT_FALSE(LoadScheduleState(program_, again));
   EXPECT_EQ(again.List1.size(), 1u);
+}
+
+// A conversion that cannot be stored keeps the old file, so the next start
+// still finds the schedule.
+TEST_F(StateFileTest, OldStateFileStaysWhenItsConversionCannotBeStored) {
+  folder_.Write(kOldStateFileName, OldStateFile());
+  SetWriteFaultHook([](const std::string& path, size_t) { return path.find(kStateFileName) != std::string::npos; });
+  testing::internal::CaptureStdout();
+  Manager();
+  const std::string log = testing::internal::GetCapturedStdout();
+  SetWriteFaultHook(nullptr);
+  EXPECT_EQ(folder_.Read(kOldStateFileName), OldStateFile());
+  EXPECT_NE(log.find("NewState.cmd not converted: kept"), std::string::npos) << log;
+  manager_.reset();
+  EXPECT_EQ(Manager().ListNames(1), std::vector<AnsiString>{AnsiString("OLD.S8B")});
+  EXPECT_FALSE(Exists(program_ + kOldStateFileName));
 }
 
 TEST_F(StateFileTest, DamagedCountKeepsWhatWasRead) {

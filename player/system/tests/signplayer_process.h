@@ -165,6 +165,8 @@ class SignplayerProcess {
   }
 
   bool Started() const { return pid_ > 0; }
+  // Sends the player a signal; kill's result.
+  int Signal(int number) { return pid_ > 0 ? kill(pid_, number) : -1; }
   // True while the player has not ended.
   bool Running() {
     if (pid_ <= 0) return false;

@@ -113,4 +113,50 @@ TEST_F(SchedulerBoxStacking, TheBoxesOfASendWhoseLinkFreezesOrIsCutShowInFrontOf
     }
 }
 
+
+// The commands the walk of the scheduler's commands does not run, with the
+// reason.
+const char* SchedulerCommandNotRun(const QAction& command) {
+    if (command.objectName() == "Exit1") return "ends the program, whose end the close walk tries";
+    return nullptr;
+}
+
+// Over each window of the scheduler that stays on top or shows work, every
+// command of its menus runs, the sends going to a sign on 127.0.0.1 whose
+// link is cut before the first byte (each send fails at once and says so),
+// with the choosers shown for real and each dialog walked two levels deep
+// (its buttons pressed, and those of the dialogs they open): every
+// question, failure box, chooser and dialog on the way shows in front of
+// the window and takes input.
+TEST_F(SchedulerBoxStacking, EveryModalWindowOfTheCommandsShowsInFrontOfEachWindowThatStaysOnTop) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    transfer_test::WriteLoopbackIni(folder.Path(), sign.Port());
+    Ini().WriteBool("Setup", "LOCAL", false);
+    sign.sign.StopServing();
+    auto form = Open();
+    form->MessageBox().Install();
+    form->Transfer().Timings = transfer_test::FastTimings();
+    TSchedulerSendPauses& p = form->Sender().Pauses;
+    p.AfterSendMs = p.BeforeRebootMs = p.BeforeRestartMs = p.AfterRestartMs = 0;
+    // A schedule with an entry, as the send commands need.
+    form->NewTokenEntry(false);
+    SetSchedulerFileNameHook(nullptr);
+    winkit_test::TDialogButtonWalk walked;
+    SetModalDialogHook([&walked](QDialog& d) { return walked.Run(d); });
+    {
+        winkit_test::TBoxesOverWindows walk(
+            winkit_test::EveryBoxRoad(form.get(), SchedulerCommandNotRun),
+            [](const QWidget& w) { return winkit_test::IsDesktopBox(w) || w.inherits("TMyMessageBox"); });
+        walk.MeetOwnedWindows(*form);
+        winkit_test::ExpectBoxesInFront(walk, {});
+        EXPECT_FALSE(walked.pressed.isEmpty()) << "no button of a dialog was pressed";
+        SetModalDialogHook(winkit_test::ShowThenCancel);
+        form->Document().Modified = false;
+        form->close();
+        form.reset();
+    }
+    SetModalDialogHook(nullptr);
+}
+
 }  // namespace

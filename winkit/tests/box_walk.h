@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QWindow>
@@ -22,6 +23,8 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -29,8 +32,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <typeinfo>
 #include <vector>
 
@@ -44,6 +49,44 @@ namespace winkit_test {
 inline bool IsDesktopBox(const QWidget& w) {
     return qobject_cast<const QMessageBox*>(&w) || qobject_cast<const QColorDialog*>(&w) ||
            qobject_cast<const QFontDialog*>(&w) || qobject_cast<const QFileDialog*>(&w);
+}
+
+// The first button of the message box with the role, whatever the language
+// of its text; null when it has none.
+inline QAbstractButton* ButtonOfRole(const QMessageBox& box, QMessageBox::ButtonRole role) {
+    for (QAbstractButton* b : box.buttons())
+        if (box.buttonRole(b) == role) return b;
+    return nullptr;
+}
+
+// The role of a button of a dialog in the dialog's button boxes; InvalidRole
+// for a button outside them.
+inline QDialogButtonBox::ButtonRole RoleInDialog(const QAbstractButton& button) {
+    for (const QWidget* w = button.parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* buttons = qobject_cast<const QDialogButtonBox*>(w))
+            return buttons->buttonRole(const_cast<QAbstractButton*>(&button));
+        if (w->isWindow()) break;
+    }
+    return QDialogButtonBox::InvalidRole;
+}
+
+// Whether the role's button ends the dialog (it answers it as a whole).
+inline bool EndsTheDialog(QDialogButtonBox::ButtonRole role) {
+    return role == QDialogButtonBox::AcceptRole || role == QDialogButtonBox::RejectRole ||
+           role == QDialogButtonBox::YesRole || role == QDialogButtonBox::NoRole ||
+           role == QDialogButtonBox::DestructiveRole;
+}
+
+// Answers a box of the walk as an operator who refuses: No, else the
+// rejecting button, else its escape button, found by their roles.
+inline void AnswerNo(QMessageBox& box) {
+    QAbstractButton* answer = ButtonOfRole(box, QMessageBox::NoRole);
+    if (!answer) answer = ButtonOfRole(box, QMessageBox::RejectRole);
+    if (!answer) answer = box.escapeButton();
+    if (answer)
+        answer->click();
+    else
+        box.done(0);
 }
 
 // A window that stays on top of the program's others, or shows running work.
@@ -218,7 +261,11 @@ public:
     // raises the boxes over it: the windows a program makes with its main
     // window and shows later.
     void MeetOwnedWindows(QWidget& owner) {
-        for (QWidget* w : owner.findChildren<QWidget*>()) MeetWindow(w);
+        // A command of a road may delete a window the owner had.
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* w : owner.findChildren<QWidget*>()) windows.emplace_back(w);
+        for (const QPointer<QWidget>& w : windows)
+            if (w) MeetWindow(w);
     }
 
 protected:
@@ -302,14 +349,11 @@ private:
                 else
                     WorkBoxShown(shown);
                 if (auto* message = qobject_cast<QMessageBox*>(shown.data())) {
-                    if (QAbstractButton* no = message->button(QMessageBox::No))
-                        no->click();
-                    else if (message->escapeButton())
-                        message->escapeButton()->click();
-                    else
-                        message->done(0);
+                    AnswerNo(*message);
                 } else if (auto* dialog = qobject_cast<QDialog*>(shown.data())) {
-                    dialog->reject();
+                    // A dialog whose buttons the walk presses ends when they
+                    // have been pressed.
+                    if (!dialog->property("winkitDialogWalked").toBool()) dialog->reject();
                 } else {
                     shown->close();
                 }
@@ -330,8 +374,9 @@ private:
         const bool onTopAndWaits = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && box->isModal();
         const bool inFront = steppedAside || onTopAndWaits || IsOrIsOwnedBy(box, raising_);
         if (!inFront && seen.fault.isEmpty())
-            seen.fault = QStringLiteral("a box over %1 while %2 is shown")
-                             .arg(parent ? ClassOf(parent) : QStringLiteral("no window"), seen.window);
+            seen.fault = QStringLiteral("%1 \"%2\" over %3 while %4 is shown")
+                             .arg(ClassOf(box), box->windowTitle(),
+                                  parent ? ClassOf(parent) : QStringLiteral("no window"), seen.window);
         if (!box->isEnabled() && seen.fault.isEmpty())
             seen.fault = QStringLiteral("a box that takes no input while %1 is shown").arg(seen.window);
     }
@@ -375,6 +420,70 @@ inline int ShowThenCancel(QDialog& dialog) {
     dialog.setWindowModality(modality);
     return QDialog::Rejected;
 }
+
+// A modal run for the walk that opens what a dialog's buttons open: the
+// dialog shows modally, each of its buttons that does not answer the dialog
+// as a whole (its button box's accepting and rejecting buttons, found by
+// their roles, are left) is pressed in turn, so that the choosers, questions
+// and dialogs they open show over it; a dialog these open (through the
+// program's modal run, which calls Run again) is walked the same way, down
+// to `levels` dialogs deep, and below that shown and cancelled. A press
+// that ends the dialog (an OK outside a button box) ends its walk, as it
+// ends the operator's: the default button is pressed last.
+class TDialogButtonWalk {
+public:
+    explicit TDialogButtonWalk(int levels = 2) : levels_(levels) {}
+
+    int Run(QDialog& dialog) {
+        if (depth_ >= levels_) return ShowThenCancel(dialog);
+        ++depth_;
+        QPointer<QDialog> shown(&dialog);
+        const Qt::WindowModality modality = dialog.windowModality();
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setProperty("winkitDialogWalked", true);
+        dialog.show();
+        QApplication::processEvents();
+        std::vector<QPointer<QAbstractButton>> buttons;
+        for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+            if (Pressable(dialog, *b)) buttons.emplace_back(b);
+        // The dialog's default button (its OK, outside a button box) last.
+        std::stable_partition(buttons.begin(), buttons.end(), [](const QPointer<QAbstractButton>& b) {
+            const auto* push = qobject_cast<const QPushButton*>(b.data());
+            return !push || !push->isDefault();
+        });
+        for (const QPointer<QAbstractButton>& b : buttons) {
+            // A press that ended the dialog (as its OK does) ends its walk.
+            if (!shown || !shown->isVisible()) break;
+            if (!b || !b->isVisible() || !b->isEnabled()) continue;
+            pressed.push_back(ClassName(dialog) + ": " + (b->objectName().isEmpty() ? b->text() : b->objectName()));
+            b->click();
+            QApplication::processEvents();
+        }
+        if (shown) {
+            shown->hide();
+            shown->setWindowModality(modality);
+            shown->setProperty("winkitDialogWalked", false);
+        }
+        --depth_;
+        return QDialog::Rejected;
+    }
+
+    // Each press, "dialog class: button".
+    QStringList pressed;
+
+private:
+    // A push or tool button of the dialog itself that does not answer it as
+    // a whole (a check box or a radio button only marks a choice).
+    static bool Pressable(const QDialog& dialog, const QAbstractButton& b) {
+        if (!qobject_cast<const QPushButton*>(&b) && !qobject_cast<const QToolButton*>(&b)) return false;
+        if (b.isCheckable() || b.window() != &dialog) return false;
+        return !EndsTheDialog(RoleInDialog(b));
+    }
+    static QString ClassName(const QDialog& dialog) { return QString::fromLatin1(dialog.metaObject()->className()); }
+
+    int levels_;
+    int depth_ = 0;
+};
 
 // Triggers every command of the window's menus (submenus included) that is
 // shown and enabled, except those `skip` names, each once the last has

@@ -4,6 +4,7 @@
 #include "composer/app/tests/main_form_fixture.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "composer/frames/edit_tools.h"
 #include "model/animation.h"
 #include "model/image_format.h"
+#include "base/file_util.h"
+#include "winkit/tests/box_walk.h"
 #include "winkit/window_wait.h"
 
 namespace {
@@ -122,6 +125,66 @@ TEST_F(AnimPreviewTest, TheAnimationWindowWaitsForItsPreviewAndClosesAfterIt) {
     EXPECT_TRUE(anim.isEnabled());
     QCoreApplication::processEvents();
     EXPECT_FALSE(anim.isVisible());
+}
+
+
+// An animation imported from a .ZAN whose picture is damaged: Preview says
+// "Wrong LOGO file format !" in a box in front of the preview that stays on
+// top (the animation window behind it waits), and the box takes a click.
+TEST_F(AnimPreviewTest, ThePreviewsErrorBoxOfADamagedImportedPictureIsInFrontAndTakesAClick) {
+    InstallMessageBoxes(form.get());
+    // A good picture, then its kind made one no picture has.
+    ANIMA animation = Crossing(1, 10, 20);
+    const std::string picture = animation.steps.front()->path;
+    std::vector<uint8_t> bytes = ReadWholeFile(picture);
+    ASSERT_GT(bytes.size(), 2u);
+    bytes[0] = bytes[1] = 0xEE;
+    WriteFileAtomic(picture, bytes);
+    const std::string zan = fixture.folder + "DAMAGED.ZAN";
+    EXPECT_TRUE(WriteAnimationFile(zan, animation).empty());
+    ASSERT_TRUE(DeleteFile(picture));
+
+    TAnimForm& anim = form->EditTools().AnimForm();
+    TAnimPreviewForm& preview = anim.PreviewForm();
+    // Every box that shows, looked at and clicked.
+    QStringList texts, faults;
+    int clicked = 0;
+    QPointer<QMessageBox> last;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == last) return;
+        last = box;
+        texts << box->text();
+        const bool steppedAside = !preview.isVisible() || !preview.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (!steppedAside && !winkit_test::IsOrIsOwnedBy(box, &preview))
+            faults << box->text() + ": behind the preview";
+        if (!box->isEnabled()) faults << box->text() + ": takes no input";
+        QAbstractButton* ok = winkit_test::ButtonOfRole(*box, QMessageBox::AcceptRole);
+        if (!ok) {
+            faults << box->text() + ": no accepting button";
+            box->done(0);
+            return;
+        }
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (!box->isVisible()) ++clicked;
+    });
+    watch.start(0);
+    SetModalHook([&](QDialog& d) {
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+        fixture.fileNames.push_back(zan);
+        anim.ImportBtn()->click();
+        anim.findChild<QAbstractButton*>("PreviewBtn")->click();
+        d.hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EAnimList& list = MessageDocument().animations;
+    anim.EditAnimation(list, list.Add(std::make_unique<ANIMA>()));
+    watch.stop();
+    EXPECT_FALSE(texts.filter("Wrong LOGO file format !").isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(" | ").toStdString();
+    EXPECT_EQ(clicked, texts.size()) << "a box took no click";
 }
 
 }  // namespace

@@ -19,8 +19,10 @@ TEST(GraphicBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWo
     TMainForm& form = f.OpenWithADrawing();
     // The boxes as the program installs them.
     gm::InstallMessageBoxes(&form);
-    // A modal dialog shows until the boxes over it have been raised.
-    gm::SetModalHook(winkit_test::ShowThenCancel);
+    // A modal dialog shows until the boxes over it have been raised, and
+    // each of its buttons opens what it opens over it, two dialogs deep.
+    winkit_test::TDialogButtonWalk dialogs;
+    gm::SetModalHook([&dialogs](QDialog& d) { return dialogs.Run(d); });
     gm::SetOpenUrlHook([](const QUrl&) { return true; });
     // Over each window: the core's boxes, the choosers, and every modal
     // window the commands of the menus open.
@@ -29,6 +31,8 @@ TEST(GraphicBoxStacking, EveryBoxShowsInFrontOfEachWindowThatStaysOnTopOrShowsWo
     QApplication::processEvents();
     gm::SetOpenUrlHook(nullptr);
     winkit_test::ExpectBoxesInFront(walk, kKnownFaults);
+    EXPECT_FALSE(dialogs.pressed.isEmpty()) << "no button of a dialog was pressed";
+    gm::SetModalHook(nullptr);
 }
 
 }  // namespace

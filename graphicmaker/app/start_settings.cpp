@@ -70,10 +70,16 @@ bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error
         error = "Cannot read the colour mode from " + path;
         return false;
     }
+    // The file is the mode's 4 bytes and nothing else: more is some other
+    // file under its name.
+    if (in.peek() != std::char_traits<char>::eof()) {
+        error = path + " holds more than a colour mode: it is not a colour mode file";
+        return false;
+    }
     const int32_t value = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
                                                static_cast<uint32_t>(bytes[3]) << 24);
     if (!gm::IsKnownColourMode(value)) {
-        error = "Colour mode " + std::to_string(value) + " is not supported";
+        error = "Colour mode " + std::to_string(value) + " of " + path + " is not supported";
         return false;
     }
     mode = value;

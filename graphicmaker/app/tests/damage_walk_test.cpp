@@ -22,3 +22,39 @@ TEST(GraphicCreatorDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour mode file the start reads, in every form of damage: the
+// program starts in four colours, says which file it could not read, and
+// leaves it as it was, also when the window closes.
+TEST(GraphicCreatorDamageWalk, ADamagedColourModeFileAtStartIsNamedAndKept) {
+    const int32_t nine = 9;
+    const std::string good(reinterpret_cast<const char*>(&nine), 4);
+    std::vector<damage_walk::TDamageForm> forms = damage_walk::DamageForms(good, "COL=");
+    forms.push_back({"longer than its 4 bytes", [&good](const std::string& path) {
+                         damage_walk::WriteBytes(path, good + std::string(60, '\x11'));
+                     }});
+    for (const damage_walk::TDamageForm& damage : forms) {
+        SCOPED_TRACE(damage.name);
+        TGraphicFixture f;
+        const std::string path = f.folder + "graphicmaker.dat";
+        damage_walk::Clear(path);
+        damage.make(path);
+        const std::string before = damage_walk::Fingerprint(path);
+        {
+            const damage_walk::TFifoFeeder feeder(path, good);
+            f.Open();
+        }
+        bool named = false;
+        for (const std::string& m : f.startMessages)
+            named = named || QString::fromStdString(m).contains("graphicmaker.dat", Qt::CaseInsensitive);
+        EXPECT_TRUE(named) << ::testing::PrintToString(f.startMessages);
+        EXPECT_EQ(f.Data().ColorMode, 4);
+        f.form->close();
+        f.form.reset();
+        EXPECT_EQ(damage_walk::Fingerprint(path), before);
+    }
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "base/regular_file.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 
@@ -59,6 +60,14 @@ void WriteChangedSettings(const std::string& path, const std::vector<TSetting>& 
 void WriteInternationalColour(const gm::TGraphicData& data) {
     WriteChangedSettings(FileInFolder(data.WorkingFolder, kIniName),
                          {{"SYSTEM", "COLOR", std::to_string(ColourForInternationalText(data.ColorMode))}});
+}
+
+std::string StartFileToRead(const std::string& workingFolder, const std::string& name) {
+    const std::string working = IncludeTrailingPathDelimiter(workingFolder) + name;
+    const std::string found = FindFileNoCase(working);
+    if (!found.empty()) return found;
+    const std::string shipped = FindShippedFile(name, workingFolder);
+    return shipped.empty() ? working : shipped;
 }
 
 bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error) {

@@ -6,6 +6,7 @@
 #include "base/ini_file.h"
 #include "graphic_fixture.h"
 #include "graphicmaker/app/tests/editor_damage_walk.h"
+#include "graphicmaker/tools/mark_tool.h"
 
 namespace {
 
@@ -51,6 +52,39 @@ TEST(GraphicCreatorDamageWalk, ADamagedColourModeFileAtStartIsNamedAndKept) {
             named = named || QString::fromStdString(m).contains("graphicmaker.dat", Qt::CaseInsensitive);
         EXPECT_TRUE(named) << ::testing::PrintToString(f.startMessages);
         EXPECT_EQ(f.Data().ColorMode, 4);
+        f.form->close();
+        f.form.reset();
+        EXPECT_EQ(damage_walk::Fingerprint(path), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The stamp file the start reads, in every form of damage: the program
+// starts, says which file it could not read, takes no stamp from it, and
+// leaves it as it was, also when the window closes.
+TEST(GraphicCreatorDamageWalk, ADamagedStampFileAtStartIsNamedAndKept) {
+    const std::string good = editor_damage_walk::GoodSignPicture();
+    for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(
+             good, "This is a text file, not a picture.\n", editor_damage_walk::CountedPicture("CX4", good))) {
+        SCOPED_TRACE(damage.name);
+        TGraphicFixture f;
+        const std::string path = f.folder + "Default.cx4";
+        damage_walk::Clear(path);
+        damage.make(path);
+        const std::string before = damage_walk::Fingerprint(path);
+        {
+            const damage_walk::TFifoFeeder feeder(path, good);
+            f.Open();
+        }
+        bool named = false;
+        for (const std::string& m : f.startMessages) named = named || m.find(path) != std::string::npos;
+        EXPECT_TRUE(named) << ::testing::PrintToString(f.startMessages);
+        const auto* stamps = dynamic_cast<gm::MarkTool*>(f.form->Tool(TMainForm::btnMark));
+        ASSERT_NE(stamps, nullptr);
+        EXPECT_TRUE(stamps->Stamps.empty()) << stamps->Stamps.size() << " stamps taken";
         f.form->close();
         f.form.reset();
         EXPECT_EQ(damage_walk::Fingerprint(path), before);

@@ -26,20 +26,17 @@ TEST(GraphicCreatorDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
 
 namespace {
 
-// The colour mode file the start reads, in every form of damage: the
-// program starts in four colours, says which file it could not read, and
-// leaves it as it was, also when the window closes.
-TEST(GraphicCreatorDamageWalk, ADamagedColourModeFileAtStartIsNamedAndKept) {
-    const int32_t nine = 9;
-    const std::string good(reinterpret_cast<const char*>(&nine), 4);
-    std::vector<damage_walk::TDamageForm> forms = damage_walk::DamageForms(good, "COL=");
-    forms.push_back({"longer than its 4 bytes", [&good](const std::string& path) {
-                         damage_walk::WriteBytes(path, good + std::string(60, '\x11'));
-                     }});
+// Starts the program with the start file of that name in each form of
+// damage: the start says which file it could not read (a box names it,
+// whatever the case of its name), `check` sees the window, and the file
+// stays as it was, also when the window closes.
+void StartWithEachDamage(const std::string& name, const std::string& good,
+                         const std::vector<damage_walk::TDamageForm>& forms,
+                         const std::function<void(TGraphicFixture&)>& check) {
     for (const damage_walk::TDamageForm& damage : forms) {
-        SCOPED_TRACE(damage.name);
+        SCOPED_TRACE(name + ": " + damage.name);
         TGraphicFixture f;
-        const std::string path = f.folder + "graphicmaker.dat";
+        const std::string path = f.folder + name;
         damage_walk::Clear(path);
         damage.make(path);
         const std::string before = damage_walk::Fingerprint(path);
@@ -49,46 +46,37 @@ TEST(GraphicCreatorDamageWalk, ADamagedColourModeFileAtStartIsNamedAndKept) {
         }
         bool named = false;
         for (const std::string& m : f.startMessages)
-            named = named || QString::fromStdString(m).contains("graphicmaker.dat", Qt::CaseInsensitive);
+            named = named || QString::fromStdString(m).contains(QString::fromStdString(name), Qt::CaseInsensitive);
         EXPECT_TRUE(named) << ::testing::PrintToString(f.startMessages);
-        EXPECT_EQ(f.Data().ColorMode, 4);
+        check(f);
         f.form->close();
         f.form.reset();
         EXPECT_EQ(damage_walk::Fingerprint(path), before);
     }
 }
 
-}  // namespace
+// The colour mode file: the program starts in four colours.
+TEST(GraphicCreatorDamageWalk, ADamagedColourModeFileAtStartIsNamedAndKept) {
+    const int32_t nine = 9;
+    const std::string good(reinterpret_cast<const char*>(&nine), 4);
+    std::vector<damage_walk::TDamageForm> forms = damage_walk::DamageForms(good, "COL=");
+    forms.push_back({"longer than its 4 bytes", [&good](const std::string& path) {
+                         damage_walk::WriteBytes(path, good + std::string(60, '\x11'));
+                     }});
+    StartWithEachDamage("graphicmaker.dat", good, forms, [](TGraphicFixture& f) { EXPECT_EQ(f.Data().ColorMode, 4); });
+}
 
-namespace {
-
-// The stamp file the start reads, in every form of damage: the program
-// starts, says which file it could not read, takes no stamp from it, and
-// leaves it as it was, also when the window closes.
+// The stamp file: no stamp is taken from it.
 TEST(GraphicCreatorDamageWalk, ADamagedStampFileAtStartIsNamedAndKept) {
     const std::string good = editor_damage_walk::GoodSignPicture();
-    for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(
-             good, "This is a text file, not a picture.\n", editor_damage_walk::CountedPicture("CX4", good))) {
-        SCOPED_TRACE(damage.name);
-        TGraphicFixture f;
-        const std::string path = f.folder + "Default.cx4";
-        damage_walk::Clear(path);
-        damage.make(path);
-        const std::string before = damage_walk::Fingerprint(path);
-        {
-            const damage_walk::TFifoFeeder feeder(path, good);
-            f.Open();
-        }
-        bool named = false;
-        for (const std::string& m : f.startMessages) named = named || m.find(path) != std::string::npos;
-        EXPECT_TRUE(named) << ::testing::PrintToString(f.startMessages);
-        const auto* stamps = dynamic_cast<gm::MarkTool*>(f.form->Tool(TMainForm::btnMark));
-        ASSERT_NE(stamps, nullptr);
-        EXPECT_TRUE(stamps->Stamps.empty()) << stamps->Stamps.size() << " stamps taken";
-        f.form->close();
-        f.form.reset();
-        EXPECT_EQ(damage_walk::Fingerprint(path), before);
-    }
+    StartWithEachDamage("Default.cx4", good,
+                        damage_walk::DamageForms(good, "This is a text file, not a picture.\n",
+                                                 editor_damage_walk::CountedPicture("CX4", good)),
+                        [](TGraphicFixture& f) {
+                            const auto* stamps = dynamic_cast<gm::MarkTool*>(f.form->Tool(TMainForm::btnMark));
+                            ASSERT_NE(stamps, nullptr);
+                            EXPECT_TRUE(stamps->Stamps.empty()) << stamps->Stamps.size() << " stamps taken";
+                        });
 }
 
 }  // namespace

@@ -51,24 +51,17 @@ void FitGlyphSizeToGlyphs() {
 
 TOpenResult OpenFontDocument(const std::string& path) {
     if (!FileExists(path)) return TOpenResult::NotFound;
-    bool placed = false;
-    // A cut-short file is shown with the glyphs before the cut, then the
-    // error is told; a refused one leaves the document as it was.
-    try {
-        LoadFontFile(path, [&path, &placed](int32_t fileGlyphs) {
-            gm::TGraphicData& data = gm::GraphicData();
-            data.DocumentName = path;
-            data.CurrentFrameIndex = 0;
-            data.ImageModified = false;
-            g_partlyReadFile.clear();
-            g_moreGlyphs = fileGlyphs > kMaxFontGlyphs ? TFileWithMoreGlyphs{path, fileGlyphs} : TFileWithMoreGlyphs();
-            placed = true;
-            RememberUnchangedFont();
-        });
-    } catch (...) {
-        if (placed) g_partlyReadFile = path;
-        throw;
-    }
+    // A refused file, a cut-short one among them, leaves the document as
+    // it was.
+    LoadFontFile(path, [&path](int32_t fileGlyphs) {
+        gm::TGraphicData& data = gm::GraphicData();
+        data.DocumentName = path;
+        data.CurrentFrameIndex = 0;
+        data.ImageModified = false;
+        g_partlyReadFile.clear();
+        g_moreGlyphs = fileGlyphs > kMaxFontGlyphs ? TFileWithMoreGlyphs{path, fileGlyphs} : TFileWithMoreGlyphs();
+        RememberUnchangedFont();
+    });
     return TOpenResult::Opened;
 }
 

@@ -43,14 +43,12 @@ void FitGlyphSizeToGlyphs();
 
 enum class TOpenResult { Opened, NotFound };
 
-// Opens the font file at path: NotFound (nothing changes; the window shows
-// kFileNotExists titled kErrorTitle) when there is no such file; else the
+// Opens the font file at path: NotFound (nothing changes; the window names
+// the file) when there is no such file; else the
 // glyphs replace the document, the document is named path, frame 0 is
 // current and the document is not modified. Read errors pass to the caller
-// as LoadFontFile raises them (gb/font_file.h): a refused file leaves the
-// document as it was; a file whose last glyph is cut short is opened with
-// the glyphs before it, and then the error is raised; the document then
-// remembers that its file did not read whole (PartlyReadFile).
+// as LoadFontFile raises them (gb/font_file.h): a refused file, a cut-short
+// one among them, leaves the document as it was.
 [[nodiscard]] TOpenResult OpenFontDocument(const std::string& path);
 
 // The path of the font file the document was opened from when that file

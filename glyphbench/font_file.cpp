@@ -75,14 +75,14 @@ void CheckWholeGlyphs(const TPtnFont& font, const std::string& path) {
     const bool cutShort = font.data.size() % static_cast<size_t>(font.GlyphSize()) != 0;
     if (cutShort && font.GlyphCount() < kMaxFontGlyphs)
         throw EReadError(ExtractFileName(path) + ": the file ends inside glyph " +
-                         std::to_string(font.GlyphCount() + 1) + "; the glyphs before it were read");
+                         std::to_string(font.GlyphCount() + 1) + "; it is no whole font, and nothing was read");
 }
 
 void LoadFontFile(const std::string& path, const std::function<void(int32_t fileGlyphs)>& placed) {
     const TPtnFont font = ReadEditorFont(path);
+    CheckWholeGlyphs(font, path);
     PutFontInDocument(font);
     if (placed) placed(font.GlyphCount());
-    CheckWholeGlyphs(font, path);
 }
 
 }  // namespace gb

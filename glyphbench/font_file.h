@@ -43,12 +43,11 @@ void SaveFontFile(const std::string& path);
 // DefaultWidth and DefaultHeight from it; the old frames' undo histories go
 // with them. A file that cannot be opened,
 // that is shorter than its header, whose glyphs are 0 or more than 600 x
-// 400 pixels, or that ends before its first whole glyph raises the error
-// before the document is touched. A file whose last glyph is cut short
-// keeps the glyphs before it in the document and then raises EReadError.
-// placed, when given, runs once the glyphs are in the document (before the
-// cut-short error), with the number of glyphs the file holds (more than the
-// document's 144 when the file has glyphs after them).
+// 400 pixels, that ends before its first whole glyph, or whose last glyph
+// (among the first 144) is cut short raises the error before the document
+// is touched: a font is read whole or not at all. placed, when given, runs
+// once the glyphs are in the document, with the number of glyphs the file
+// holds (more than the document's 144 when the file has glyphs after them).
 void LoadFontFile(const std::string& path, const std::function<void(int32_t fileGlyphs)>& placed = {});
 
 // The steps of LoadFontFile. ReadEditorFont reads and checks the file

@@ -345,4 +345,21 @@ const TBitmap32* ELogoFile::GetFrame(int32_t i) {
     return &picture_;
 }
 
+std::vector<TReadPicture> ReadWholePictureFile(const std::string& path, int32_t& leftOut) {
+    ELogoFile file(path, false);
+    if (!file.Problem().empty()) throw EReadError(file.Problem());
+    if (file.EndsInsideAHeader()) throw EReadError("The file has bytes after its last picture that are no picture");
+    std::vector<TReadPicture> pictures;
+    for (int32_t i = 0; i < file.Count(); ++i) {
+        const TLogoIndexEntry& entry = file.IndexEntry(i);
+        if (entry.width == 0 || entry.height == 0)
+            throw EReadError(std::string("Picture ") + entry.name + " has no size");
+        const TBitmap32* picture = file.GetFrame(i);
+        if (!picture) break;
+        pictures.push_back({entry.name, *picture});
+    }
+    leftOut = file.RecordsLeftOut();
+    return pictures;
+}
+
 }  // namespace gm

@@ -143,4 +143,16 @@ private:
     TColourTable bytePalette_;
 };
 
+// A picture of a sign picture file, read whole.
+struct TReadPicture {
+    std::string name;
+    TBitmap32 bitmap;
+};
+// Every picture of a sign picture file (the first 255, which a document
+// holds; leftOut gets the number of records after them), or EReadError
+// saying why it is no whole picture file: the reader refused it, it has
+// bytes after its last picture that are no picture, or a picture of no
+// size or larger than its data. A file is taken whole or not at all.
+std::vector<TReadPicture> ReadWholePictureFile(const std::string& path, int32_t& leftOut);
+
 }  // namespace gm

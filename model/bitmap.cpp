@@ -224,9 +224,39 @@ void TBitmap::AssignImage(const QImage& image) {
 
 // ----------------------------------------------------------- picture files
 
+namespace {
+
+uint32_t LittleEndian(const std::vector<uint8_t>& bytes, size_t at, size_t width) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < width; ++i) v |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
+    return v;
+}
+
+// True for a BMP that ends before the size its header gives, or (kept
+// uncompressed) before the last row of its points: Qt decodes such a file
+// with the missing rows made up.
+bool CutBitmapFile(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    if (bytes.size() < 34) return true;
+    const uint32_t fileSize = LittleEndian(bytes, 2, 4);
+    if (fileSize != 0 && fileSize > bytes.size()) return true;
+    const uint64_t offset = LittleEndian(bytes, 10, 4);
+    const uint32_t headerSize = LittleEndian(bytes, 14, 4);
+    const uint32_t compression = LittleEndian(bytes, 30, 4);
+    if (headerSize < 40 || (compression != 0 && compression != 3)) return false;
+    const int64_t width = static_cast<int32_t>(LittleEndian(bytes, 18, 4));
+    const int64_t height = static_cast<int32_t>(LittleEndian(bytes, 22, 4));
+    const uint64_t bits = LittleEndian(bytes, 28, 2);
+    const uint64_t row = ((static_cast<uint64_t>(width < 0 ? -width : width) * bits + 31) / 32) * 4;
+    return offset + row * static_cast<uint64_t>(height < 0 ? -height : height) > bytes.size();
+}
+
+}  // namespace
+
 bool DecodePictureBytes(const std::vector<uint8_t>& bytes, QImage& image) {
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
         return DecodeJpeg(bytes, image);
+    if (CutBitmapFile(bytes)) return false;
     QImage decoded;
     if (!decoded.loadFromData(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX))) ||
         decoded.isNull())

@@ -266,7 +266,7 @@ void TMainForm::OpenFont(bool commandLine) {
         path = chosen.toStdString();
     }
     if (!FileExists(path)) {
-        ReportMessage(tr(kFileNotExists).toStdString(), tr(kErrorTitle).toStdString(), TReportIcon::Error);
+        gm::ReportNoRegularFile(Qs(path));
         return;
     }
     CommitPendingWork();
@@ -274,8 +274,8 @@ void TMainForm::OpenFont(bool commandLine) {
         // A missing file was refused above; read errors come as exceptions.
         static_cast<void>(OpenFontDocument(path));
     } catch (const std::exception& e) {
-        // A refused file leaves the glyphs as they were; a cut-short one
-        // is shown with the glyphs before the cut.
+        // A refused file, a cut-short one among them, leaves the glyphs as
+        // they were.
         ShowFontError(e);
     }
     if (data.Images->Count() == 0) data.Images->AddNew(data.DefaultWidth, data.DefaultHeight);

@@ -51,43 +51,19 @@ TEST_F(FontDocument, AMissingFileChangesNothing) {
     EXPECT_EQ(gm::GraphicData().DocumentName, "Untitled");
 }
 
-TEST_F(FontDocument, ACutShortFileIsShownWithTheGlyphsBeforeTheCut) {
-    std::vector<uint8_t> bytes = TTempFolder::Read(WriteFont("FULL.PTN", 8, 2, 5));
-    bytes.pop_back();
-    const std::string path = folder_.Write("CUT.PTN", bytes);
-    EXPECT_THROW(OpenFontDocument(path), EReadError);
-    EXPECT_EQ(Frames().Count(), 4);
-    EXPECT_EQ(gm::GraphicData().DocumentName, path);
-    EXPECT_EQ(gm::GraphicData().CurrentFrameIndex, 0);
-    EXPECT_EQ(gm::GraphicData().DefaultHeight, 2);
-
-    // A refused file leaves that document alone.
-    EXPECT_THROW(OpenFontDocument(folder_.Write("BAD.PTN", {1, 2, 3})), EReadError);
-    EXPECT_EQ(Frames().Count(), 4);
-    EXPECT_EQ(gm::GraphicData().DocumentName, path);
-}
-
-TEST_F(FontDocument, ACutShortFileIsRememberedUntilTheDocumentHoldsAWholeFontAgain) {
+TEST_F(FontDocument, ACutShortFileIsRefusedWholeAndLeavesTheDocumentAlone) {
     const std::string full = WriteFont("FULL.PTN", 8, 2, 5);
     std::vector<uint8_t> bytes = TTempFolder::Read(full);
     bytes.pop_back();
-    const std::string cut = folder_.Write("CUT.PTN", bytes);
-    EXPECT_THROW(OpenFontDocument(cut), EReadError);
-    EXPECT_EQ(PartlyReadFile(), cut);
-    // Saved elsewhere the file stays cut: still remembered.
-    SaveFontDocumentAs(folder_.File("ELSE.PTN"));
-    EXPECT_EQ(PartlyReadFile(), cut);
-    SaveFontDocumentAs(cut);
-    EXPECT_EQ(PartlyReadFile(), "");
-
-    // Cut short again, then a whole open or an import forget it.
-    folder_.Write("CUT.PTN", bytes);
-    EXPECT_THROW(OpenFontDocument(cut), EReadError);
     OpenFontDocument(full);
-    EXPECT_EQ(PartlyReadFile(), "");
-    EXPECT_THROW(OpenFontDocument(cut), EReadError);
-    TakeImportedFont(std::vector<TBitmap32>(144, TBitmap32(8, 8)));
-    EXPECT_EQ(PartlyReadFile(), "");
+    const std::string cut = folder_.Write("CUT.PTN", bytes);
+    for (const std::string& path : {cut, folder_.Write("BAD.PTN", {1, 2, 3})}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(OpenFontDocument(path), EReadError);
+        EXPECT_EQ(Frames().Count(), 5);
+        EXPECT_EQ(gm::GraphicData().DocumentName, full);
+        EXPECT_EQ(PartlyReadFile(), "");
+    }
 }
 
 TEST_F(FontDocument, AnImportReplacesTheGlyphsAndIsUntitledAndModified) {

@@ -210,16 +210,22 @@ TEST_F(FontFile, UnreadableFilesLeaveTheDocumentAlone) {
     EXPECT_EQ(Frames().Count(), 1);
 }
 
-TEST_F(FontFile, ALastGlyphCutShortKeepsTheGlyphsBeforeIt) {
+TEST_F(FontFile, ALastGlyphCutShortIsRefusedWhole) {
     std::vector<uint8_t> bytes = Header(148, 7, 5);
     Append(bytes, 14, 0);
     Append(bytes, 7 * 3, 0xF8);
     Append(bytes, 4, 0xF8);
     AddFrame(6, 6);
-    EXPECT_THROW(LoadFontFile(folder_.Write("CUT.PTN", bytes)), EReadError);
-    ASSERT_EQ(Frames().Count(), 3);
-    EXPECT_EQ(gm::GraphicData().DefaultWidth, 5);
-    EXPECT_TRUE(IsInk(*Frames().Item(2), 4, 6));
+    const int32_t width = gm::GraphicData().DefaultWidth;
+    try {
+        LoadFontFile(folder_.Write("CUT.PTN", bytes));
+        ADD_FAILURE() << "a cut font was read";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("CUT.PTN"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(Frames().Count(), 1);
+    EXPECT_EQ(Frames().Item(0)->Width(), 6);
+    EXPECT_EQ(gm::GraphicData().DefaultWidth, width);
 
     // A cut block after the 144th is ignored without a word.
     bytes = Header(148, 7, 5);

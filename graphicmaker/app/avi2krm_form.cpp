@@ -94,8 +94,12 @@ void TAvi2KrmForm::SpeedButton2Click() {
 
 void TAvi2KrmForm::Button1Click() {
     const std::string source = sourceEdit_->text().toStdString();
-    if (!QFileInfo(sourceEdit_->text()).isFile()) {
+    if (sourceEdit_->text().isEmpty()) {
         ReportMessage(tr("Video File is not exist...").toStdString(), "ERROR", TReportIcon::Error);
+        return;
+    }
+    if (!QFileInfo(sourceEdit_->text()).isFile()) {
+        gm::ReportNoRegularFile(sourceEdit_->text());
         return;
     }
     if (!IsConvertibleVideo(source)) {

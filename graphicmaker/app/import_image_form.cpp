@@ -120,7 +120,7 @@ bool TImportImageForm::eventFilter(QObject* watched, QEvent* event) {
             if (QFileInfo(path).isFile())
                 ShowPreview(path);
             else
-                ReportMessage(tr("File not exist ...").toStdString(), "ERROR", TReportIcon::Error);
+                gm::ReportNoRegularFile(path);
             return true;
         }
     }
@@ -158,13 +158,19 @@ void TImportImageForm::SetPreview(const QImage& image) {
 
 void TImportImageForm::ShowPreview(const QString& path) {
     const QString ext = UpperExtension(path);
+    if (!QFileInfo(path).isFile()) {
+        gm::ReportNoRegularFile(path);
+        SetPreview(QImage());
+        return;
+    }
     if (IsImageFileExtension(ext)) {
-        gm::ELogoFile file(path.toStdString());
+        // A file that is no whole picture file shows no preview; Insert
+        // says why it refuses it.
+        gm::ELogoFile file(path.toStdString(), false);
         QImage first;
         try {
             if (const TBitmap32* picture = file.GetFrame(0)) first = ToImage(*picture);
-        } catch (const std::exception& e) {
-            ReportMessage(e.what(), "ERROR", TReportIcon::Error);
+        } catch (const std::exception&) {
         }
         SetPreview(first);
         return;
@@ -218,17 +224,19 @@ void TImportImageForm::Insert() {
     try {
         // Only the file typed or chosen is read, never another of its name.
         if (!QFileInfo(path).isFile()) {
-            ReportMessage(tr("File not exist ...").toStdString(), "ERROR", TReportIcon::Error);
+            gm::ReportNoRegularFile(path);
         } else if (imageFile) {
-            gm::ELogoFile file(path.toStdString());
-            leftOut = file.RecordsLeftOut();
-            unreadable = file.EndsInsideAHeader() ? 1 : 0;
-            for (int32_t i = 0; i < file.Count(); ++i) {
-                try {
-                    if (const TBitmap32* picture = file.GetFrame(i)) pictures.push_back(ToImage(*picture));
-                } catch (const EReadError&) {
-                    ++unreadable;
-                }
+            // A damaged picture file is refused whole, as Open refuses it.
+            try {
+                for (const gm::TReadPicture& picture : gm::ReadWholePictureFile(path.toStdString(), leftOut))
+                    pictures.push_back(ToImage(picture.bitmap));
+            } catch (const EReadError& e) {
+                pictures.clear();
+                leftOut = 0;
+                ReportMessage(tr("Cannot import %1:\nit is not a picture file, or no longer a whole one.\n(%2)")
+                                  .arg(path, QString::fromStdString(e.what()))
+                                  .toStdString(),
+                              "ERROR", TReportIcon::Error);
             }
         } else {
             TGifBitmapForm::TLeftOut notTaken;

@@ -89,8 +89,7 @@ TMainForm::TMainForm(const TOptions& options, QWidget* parent) : QMainWindow(par
     int32_t mode = options_.colorMode;
     // The working folder's "GRAPHICMAKER.DAT", else the one shipped beside
     // the program for the default sign.
-    const std::string shippedMode = FindShippedFile("GRAPHICMAKER.DAT", working);
-    const std::string modeFolder = shippedMode.empty() ? IncludeTrailingPathDelimiter(working) : ExtractFilePath(shippedMode);
+    const std::string modeFolder = ExtractFilePath(StartFileToRead(working, "GRAPHICMAKER.DAT"));
     if (mode == 0 && !ReadColourMode(modeFolder, mode, error)) {
         ReportMessage(error + "\nThe 4-colour mode is used.", "ERROR", TReportIcon::Error);
         mode = 4;

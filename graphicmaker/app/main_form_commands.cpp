@@ -45,24 +45,17 @@ QString TMainForm::FileFilter(bool open) const {
 
 bool TMainForm::OpenDocument(const std::string& path) {
     gm::TGraphicData& data = Data();
-    // The window says in its own words which file could not be read.
-    gm::ELogoFile file(path, false);
-    if (!file.Problem().empty()) throw EReadError(file.Problem());
-    // Bytes after the last picture that are no whole picture, or a record
-    // of no size, are no part of a picture file: the file is refused whole.
-    if (file.EndsInsideAHeader()) throw EReadError("The file has bytes after its last picture that are no picture");
-    for (int32_t i = 0; i < file.Count(); ++i) {
-        const gm::TLogoIndexEntry& entry = file.IndexEntry(i);
-        if (entry.width == 0 || entry.height == 0)
-            throw EReadError(std::string("Picture ") + entry.name + " has no size");
-        const TBitmap32* picture = file.GetFrame(i);
-        if (!picture) break;
-        auto frame = std::make_unique<gm::ZolImage>(*picture);
-        frame->SetName(file.IndexEntry(i).name);
+    // The window says in its own words which file could not be read; a
+    // file that is no whole picture file is refused whole.
+    int32_t leftOut = 0;
+    const std::vector<gm::TReadPicture> pictures = gm::ReadWholePictureFile(path, leftOut);
+    for (const gm::TReadPicture& picture : pictures) {
+        auto frame = std::make_unique<gm::ZolImage>(picture.bitmap);
+        frame->SetName(picture.name);
         if (data.Images->Add(frame.get()) < 0) break;
         frame.release();
     }
-    openedRecords_ = file.Count() + file.RecordsLeftOut();
+    openedRecords_ = static_cast<int32_t>(pictures.size()) + leftOut;
     return data.Images->Count() > 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include "base/file_util.h"
 #include "base/program_files.h"
+#include "graphicmaker/app/start_settings.h"
 #include "base/registry.h"
 #include "base/report.h"
 #include "graphicmaker/app/avi2krm_form.h"
@@ -69,8 +70,7 @@ void TMainForm::CreateTools() {
     // program; when neither has them the reader reports the working
     // folder's file and the strip stays empty.
     const std::string name = Data().ColorMode == gm::kModeNine ? "Default.cx9" : "Default.cx4";
-    const std::string shipped = FindShippedFile(name, Data().WorkingFolder);
-    stamp->LoadMarkFile(shipped.empty() ? Data().WorkingFolder + name : shipped);
+    stamp->LoadMarkFile(StartFileToRead(Data().WorkingFolder, name));
     selectMarkFrame_->SetMarkTool(stamp.get());
     tools_[btnMark] = std::move(stamp);
     for (int i = 0; i < kToolCount; ++i)

@@ -7,6 +7,7 @@
 #include "base/regular_file.h"
 #include "base/file_util.h"
 #include "base/ini_file.h"
+#include "base/program_files.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 
@@ -61,6 +62,14 @@ void WriteInternationalColour(const gm::TGraphicData& data) {
                          {{"SYSTEM", "COLOR", std::to_string(ColourForInternationalText(data.ColorMode))}});
 }
 
+std::string StartFileToRead(const std::string& workingFolder, const std::string& name) {
+    const std::string working = IncludeTrailingPathDelimiter(workingFolder) + name;
+    const std::string found = FindFileNoCase(working);
+    if (!found.empty()) return found;
+    const std::string shipped = FindShippedFile(name, workingFolder);
+    return shipped.empty() ? working : shipped;
+}
+
 bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error) {
     const std::string path = FileInFolder(folder, "GRAPHICMAKER.DAT");
     std::ifstream in;
@@ -70,10 +79,16 @@ bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error
         error = "Cannot read the colour mode from " + path;
         return false;
     }
+    // The file is the mode's 4 bytes and nothing else: more is some other
+    // file under its name.
+    if (in.peek() != std::char_traits<char>::eof()) {
+        error = path + " holds more than a colour mode: it is not a colour mode file";
+        return false;
+    }
     const int32_t value = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
                                                static_cast<uint32_t>(bytes[3]) << 24);
     if (!gm::IsKnownColourMode(value)) {
-        error = "Colour mode " + std::to_string(value) + " is not supported";
+        error = "Colour mode " + std::to_string(value) + " of " + path + " is not supported";
         return false;
     }
     mode = value;

@@ -20,6 +20,11 @@ struct TProgramSettings {
 // four bytes, little-endian). False, with a reason in error, when the file
 // is missing or shorter than four bytes, or the mode has no palette.
 [[nodiscard]] bool ReadColourMode(const std::string& folder, int32_t& mode, std::string& error);
+// The start file of that name to read: the working folder's when anything
+// lies under its name there (a folder or a FIFO too, which its reader then
+// names, never passed over), else the one shipped beside the program, else
+// the working folder's path (its reader names it missing).
+std::string StartFileToRead(const std::string& workingFolder, const std::string& name);
 
 // Reads the working-folder settings (working folder = folder): scale,
 // default size, R4B4, text language, international switch, and the

@@ -1,5 +1,9 @@
 #include "graphicmaker/app/ui_hooks.h"
 
+#include <QCoreApplication>
+
+#include "base/file_util.h"
+#include "base/report.h"
 #include "winkit/file_dialog.h"
 #include "winkit/message_boxes.h"
 
@@ -21,6 +25,13 @@ QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& cap
     request.confirmOverwrite = false;
     request.fileName = name;
     return winkit::RunFileDialog(parent, request);
+}
+
+void ReportNoRegularFile(const QString& path) {
+    const bool nothing = FindFileNoCase(path.toStdString()).empty();
+    const QString text = nothing ? QCoreApplication::translate("ChosenFile", "%1 does not exist.")
+                                 : QCoreApplication::translate("ChosenFile", "%1 is not a regular file: it cannot be opened.");
+    ReportMessage(text.arg(path).toStdString(), "ERROR", TReportIcon::Error);
 }
 
 void InstallMessageBoxes(QWidget* parent) { winkit::InstallMessageBoxes(parent); }

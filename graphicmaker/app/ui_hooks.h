@@ -30,6 +30,10 @@ void SetFileNameHook(TFileNameHook hook);
 QString ChooseFileName(QWidget* parent, TFileDialogKind kind, const QString& caption, const QString& folder,
                        const QString& name, const QString& filter, const QString& defaultSuffix);
 
+// Says, naming the file, that nothing lies under a name chosen to be read,
+// or something that is no regular file (a folder, a FIFO, a device).
+void ReportNoRegularFile(const QString& path);
+
 // Opens a page in the desktop's browser (the manual); the hook gets the
 // address instead.
 using winkit::OpenUrl;

@@ -16,17 +16,22 @@ namespace {
 
 TStampFileReader g_stampFileReader;
 
-// The image file reader: every frame in file order. A damaged record ends
-// the list after the reader's message; the pictures before it stay.
+// The image file reader: every frame in file order, or none and a message
+// naming the file when it is no whole picture file or holds no picture.
 bool ReadImageFilePictures(const std::string& path, std::vector<TBitmap32>& pictures) {
-    ELogoFile file(path);
+    std::string problem;
     try {
-        for (int32_t i = 0; i < file.Count(); ++i)
-            if (const TBitmap32* frame = file.GetFrame(i)) pictures.push_back(*frame);
+        int32_t leftOut = 0;
+        for (const TReadPicture& picture : ReadWholePictureFile(path, leftOut)) pictures.push_back(picture.bitmap);
+        if (pictures.empty()) problem = "the file holds no pictures";
     } catch (const std::exception& e) {
-        ReportMessage(path + ": " + e.what(), "ERROR", TReportIcon::Error);
+        pictures.clear();
+        problem = e.what();
     }
-    return file.Count() > 0;
+    if (problem.empty()) return true;
+    ReportMessage(problem.find(path) == std::string::npos ? path + ": " + problem : problem, "ERROR",
+                  TReportIcon::Error);
+    return false;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(FontWindow, CommandLineWithAMissingFontTellsOnceAndKeepsTheBlankGlyph) {
     f.ShowAndTick();
     for (int i = 0; i < 3; ++i) f.form->Timer1Timer();
     ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_EQ(f.messages[0].text, "File not exists");
+    EXPECT_EQ(f.messages[0].text, f.folder + "NOFONT.PTN does not exist.");
     EXPECT_EQ(f.messages[0].caption, "ERROR");
     ASSERT_EQ(f.Frames().Count(), 1);
     EXPECT_EQ(std::string(f.Frames().Item(0)->Name()), "LOGO0001");
@@ -130,7 +130,7 @@ TEST(FontWindow, OpenFontStartsInTheComposersMessageFolderAndRefusesAMissingFile
     // The file dialog shows the pattern once, after the name.
     EXPECT_EQ(filterSeen.toStdString(), "FONT files (*.PTN)");
     ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_EQ(f.messages[0].text, "File not exists");
+    EXPECT_EQ(f.messages[0].text, f.folder + "GONE.PTN does not exist.");
     EXPECT_EQ(f.Frames().Count(), 1);
 }
 
@@ -262,57 +262,26 @@ TEST(FontWindow, SaveFontOfAFontOpenedThroughALinkWritesTheFileItLeadsTo) {
     EXPECT_TRUE(PtnGlyphBit(font.Glyph(35), font.RowBytes(), 8, 11));
 }
 
-TEST(FontWindow, AFontThatDidNotReadWholeIsNotSavedBackOverItselfWithoutAsking) {
+TEST(FontWindow, AFontCutShortIsRefusedWholeAndNeverSavedOver) {
     TFontWindowFixture f;
     const std::string path = f.WriteFont("CUT.PTN", 8, 8, 10);
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 3);
     const uintmax_t cutSize = std::filesystem::file_size(path);
-    // Yes loses the rest of the file: No is the answer ready.
     TQuestionRecorder asked;
-    const std::vector<std::string>& questions = asked.questions;
     gb::TMainForm& form = f.Open();
     form.show();
     f.fileNames.push_back(QString::fromStdString(path));
     form.Action("OpenFont1")->trigger();
     ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_NE(f.messages[0].text.find("ends inside glyph"), std::string::npos) << f.messages[0].text;
-    const int read = f.Frames().Count();
-    ASSERT_GT(read, 0);
-    EXPECT_EQ(f.Data().DocumentName, path);
+    EXPECT_NE(f.messages[0].text.find("CUT.PTN: the file ends inside glyph"), std::string::npos) << f.messages[0].text;
+    EXPECT_EQ(f.Frames().Count(), 1);
+    EXPECT_NE(f.Data().DocumentName, path);
+    EXPECT_EQ(f.Caption().find("CUT.PTN"), std::string::npos) << f.Caption();
 
-    // Save Font and closing with Yes to the save question ask; No writes
-    // nothing, and the changes stay marked.
+    // Save Font asks for a name (cancelled): the cut file stays as it is.
     form.Action("SaveFont")->trigger();
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find(path), std::string::npos) << questions[0];
     EXPECT_EQ(std::filesystem::file_size(path), cutSize);
-    f.Click(1, 1);
-    f.modalSteps.push_back(Press("YesButton"));
-    EXPECT_FALSE(form.close());
-    EXPECT_EQ(questions.size(), 2u);
-    EXPECT_EQ(std::filesystem::file_size(path), cutSize);
-    EXPECT_TRUE(f.Data().ImageModified);
-
-    // Save As to another file does not ask; back onto the cut file it does.
-    const std::string other = f.folder + "OTHER.PTN";
-    f.fileNames.push_back(QString::fromStdString(other));
-    form.Action("SaveFontAs")->trigger();
-    EXPECT_EQ(questions.size(), 2u);
-    EXPECT_EQ(LoadPtnFontFile(other).GlyphCount(), read);
-    f.fileNames.push_back(QString::fromStdString(path));
-    form.Action("SaveFontAs")->trigger();
-    EXPECT_EQ(questions.size(), 3u);
-    EXPECT_EQ(std::filesystem::file_size(path), cutSize);
-
-    // Yes writes the glyphs that were read; later saves do not ask again.
-    asked.answer = TReportAnswer::Yes;
-    f.fileNames.push_back(QString::fromStdString(path));
-    form.Action("SaveFontAs")->trigger();
-    EXPECT_EQ(questions.size(), 4u);
-    EXPECT_EQ(f.Data().DocumentName, path);
-    EXPECT_EQ(LoadPtnFontFile(path).GlyphCount(), read);
-    form.Action("SaveFont")->trigger();
-    EXPECT_EQ(questions.size(), 4u);
+    EXPECT_TRUE(asked.questions.empty());
 }
 
 TEST(FontWindow, ImportWindowsFontStartsWithAFontOfItsOwnList) {

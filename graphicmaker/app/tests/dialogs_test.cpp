@@ -190,7 +190,7 @@ TEST(Avi2KrmForm, ConvertsBesideTheSourceWhenNoOutputIsGiven) {
     form.SourceEdit()->setText(dir.path() + "/missing.avi");
     QTest::mouseClick(form.ConvertButton(), Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Video File is not exist...");
+    EXPECT_EQ(messages[0], (dir.path() + "/missing.avi does not exist.").toStdString());
 
     QFile clip(dir.path() + "/clip.avi");
     ASSERT_TRUE(clip.open(QIODevice::WriteOnly));

@@ -722,7 +722,7 @@ TEST_F(ImportTest, ATypedPathThatDoesNotExistImportsNothing) {
     f.messages.clear();
     Import(f.folder + "elsewhere/SAME.CX4", false);
     EXPECT_EQ(f.Frames().Count(), 2);
-    EXPECT_EQ(f.messages, std::vector<std::string>{"File not exist ..."});
+    EXPECT_EQ(f.messages, std::vector<std::string>{f.folder + "elsewhere/SAME.CX4 does not exist."});
 }
 
 TEST_F(ImportTest, ALargePictureIsShrunkWithAWarningOrFittedWithout) {
@@ -1595,22 +1595,19 @@ TEST_F(ImportTest, AGifTakenInPartSaysWhatWasNotImported) {
     (void)form;
 }
 
-// A file that ends inside a picture: the pictures before it are imported,
-// and the damaged one is counted among the file's pictures and named as
-// not imported, whether the file ends inside its picture or its header.
-TEST_F(ImportTest, AFileThatEndsInsideAPictureCountsItAmongWhatWasNotImported) {
+// A file that ends inside a picture, whether inside its picture or its
+// header, is refused whole, as Open refuses it: nothing is imported, and the
+// box names the file.
+TEST_F(ImportTest, AFileThatEndsInsideAPictureIsRefusedWhole) {
     struct Case {
         const char* what;
         int records;
-        int cut;        // bytes taken off the end (< 0: that many bytes of a header added)
-        int imported;
-        std::vector<std::string> said;
+        int cut;  // bytes taken off the end (< 0: that many bytes of a header added)
     };
     const Case cases[] = {
-        {"inside the last picture", 10, 1, 9, {"1 of the 10 pictures of"}},
-        {"inside a header after the last picture", 10, -5, 10, {"1 of the 11 pictures of"}},
-        {"inside a header after the pictures left out", 300, -5, gm::kMaxFrames,
-         {"1 of the 301 pictures of", "45 of the 301 pictures"}},
+        {"inside the last picture", 10, 1},
+        {"inside a header after the last picture", 10, -5},
+        {"inside a header after the pictures left out", 300, -5},
     };
     TMainForm& form = f.Open();
     for (const Case& c : cases) {
@@ -1625,10 +1622,9 @@ TEST_F(ImportTest, AFileThatEndsInsideAPictureCountsItAmongWhatWasNotImported) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         f.messages.clear();
         Import(path, false);
-        EXPECT_EQ(f.Frames().Count(), c.imported);
-        ASSERT_EQ(f.messages.size(), c.said.size());
-        for (size_t i = 0; i < c.said.size(); ++i)
-            EXPECT_NE(f.messages[i].find(c.said[i]), std::string::npos) << f.messages[i];
+        EXPECT_EQ(f.Frames().Count(), 1) << "the document's one frame, and no other";
+        ASSERT_EQ(f.messages.size(), 1u);
+        EXPECT_EQ(f.messages[0].rfind("Cannot import " + path + ":", 0), 0u) << f.messages[0];
     }
     (void)form;
 }

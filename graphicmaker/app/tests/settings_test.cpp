@@ -163,6 +163,10 @@ TEST_F(SettingsTest, ColourModeFromTheComposersDataFile) {
     ASSERT_TRUE(ReadColourMode(folder, mode, error)) << error;
     EXPECT_EQ(mode, 9);
     WriteDat({100, 0, 0, 0, 7});
+    EXPECT_FALSE(ReadColourMode(folder, mode, error)) << "longer than four bytes: the composer writes four";
+    EXPECT_NE(error.find(folder), std::string::npos) << error;
+    EXPECT_EQ(mode, 9);
+    WriteDat({100, 0, 0, 0});
     ASSERT_TRUE(ReadColourMode(folder, mode, error));
     EXPECT_EQ(mode, 100);
     WriteDat({250, 0, 0, 0});

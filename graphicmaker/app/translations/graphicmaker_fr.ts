@@ -479,7 +479,26 @@ Choisissez une taille plus petite.</translation>
         </message>
     </context>
     <context>
+        <name>ChosenFile</name>
+        <message>
+            <source>%1 does not exist.</source>
+            <translation>%1 n&apos;existe pas.</translation>
+        </message>
+        <message>
+            <source>%1 is not a regular file: it cannot be opened.</source>
+            <translation>%1 n&apos;est pas un fichier ordinaire : il ne peut pas être ouvert.</translation>
+        </message>
+    </context>
+    <context>
         <name>TImportImageForm</name>
+        <message>
+            <source>Cannot import %1:
+it is not a picture file, or no longer a whole one.
+(%2)</source>
+            <translation>Impossible d&apos;importer %1 :
+ce n&apos;est pas un fichier d&apos;images, ou plus un fichier entier.
+(%2)</translation>
+        </message>
         <message>
             <source>Too many Logos...
 %1 of the %2 pictures of %3 were not imported: a document holds at most %4 pictures.</source>

@@ -9,6 +9,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
+#include "model/message_file.h"
 #include "model/message_reader.h"
 #include "model/palettes.h"
 #include "signlink/command_file.h"
@@ -211,6 +212,16 @@ std::string ListMessageFiles(const std::string& path, std::vector<std::string>& 
     } else {
         TMessageContents contents = ReadMessageContents(*s);
         damage = contents.Damage();
+        // The frames and the link block are read as File > Open reads them:
+        // a message the composer would refuse is not sent either.
+        if (damage.empty()) {
+            const TMessageVerdict verdict = CheckMessageImage(*s, path);
+            if (!verdict.errors.empty())
+                damage = "it does not read whole: " + verdict.errors;
+            else if (!verdict.framesRead)
+                damage = "it holds no frames";
+            while (!damage.empty() && damage.back() == '\n') damage.pop_back();
+        }
         if (damage.empty() || contents.header.IsMessage())
             AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
     }

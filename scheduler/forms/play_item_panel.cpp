@@ -8,11 +8,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/report.h"
 #include "schedule/sequence.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/sequence_edit_frame.h"
 #include "scheduler/forms/token_edit_form.h"
+#include "transfer/send_files.h"
 #include "winkit/guarded_connect.h"
 
 TPlayItemPanel::TPlayItemPanel(QWidget* parent)
@@ -119,7 +121,17 @@ void TPlayItemPanel::Browse() {
     FileNameRadio->setChecked(true);
     const QString ext = QString::fromStdString(extension_);
     const QString path = ChooseOpenFile(this, TOpenFileKind::Message, QString("(*%1)|*%1").arg(ext), ext.mid(1));
-    if (!path.isEmpty()) FileNameEdit->setText(path);
+    if (path.isEmpty()) return;
+    // A message that does not read whole is not taken into the entry: the
+    // schedule could never send it.
+    std::vector<std::string> found, missing;
+    const std::string chosen = path.toLocal8Bit().toStdString();
+    const std::string damage = ListMessageFiles(chosen, found, missing);
+    if (!damage.empty()) {
+        ReportMessage(NotValidMessageText(chosen) + "\n" + damage, "ERROR", TReportIcon::Error);
+        return;
+    }
+    FileNameEdit->setText(path);
 }
 
 void TPlayItemPanel::Preview() {

@@ -238,17 +238,24 @@ TEST_F(SchedulerDamageWalk, SendScheduleRefusesADamagedMessage) {
     const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(counted.data()) + 6, counted.size() - 6);
     for (int i = 0; i < 4; ++i) counted[2 + static_cast<size_t>(i)] = static_cast<char>(crc >> (8 * i));
     const std::string picture("\x34\x12\x02\x00\x08\x00\x08\x00\x01\x02\x03\x04", 12);
+    // The day's send log (its name is known once it is open).
+    const auto sendLog = [] {
+        OpenSendLog();
+        const std::string path = SendLogPath();
+        CloseSendLog();
+        return path;
+    };
     int cases = 0;
     for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(good, picture, counted)) {
         SCOPED_TRACE(damage.name);
         damage_walk::Clear(path);
         damage.make(path);
         const size_t received = sign.ReceivedOrder().size();
-        const size_t logged = damage_walk::ReadBytes(SendLogPath()).size();
+        const size_t logged = damage_walk::ReadBytes(sendLog()).size();
         ExpectRefused(form->SendSchedule1, path, good);
         EXPECT_EQ(sign.ReceivedOrder().size(), received) << "sent";
         // The send log tells the refusal, naming the file.
-        const std::string log = damage_walk::ReadBytes(SendLogPath());
+        const std::string log = damage_walk::ReadBytes(sendLog());
         EXPECT_NE(log.find(path, std::min(logged, log.size())), std::string::npos) << log;
         ++cases;
         damage_walk::Clear(path);

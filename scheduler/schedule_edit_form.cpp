@@ -116,6 +116,7 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     const HotkeyFileRead hotkeysRead = LoadHotkeys(paths_.HotkeyFile, hotkeys_);
     hotkeysAsRead_ = hotkeys_;
     hotkeysFileDamaged_ = !hotkeysRead.Whole;
+    hotkeysFileFound_ = !FindFileNoCase(paths_.HotkeyFile).empty();
     if (!hotkeysRead.Whole) {
         ReportMessage(QString("%1\n%2").arg(Qs(paths_.HotkeyFile), CoreMessageText(hotkeysRead.Error)).toStdString(),
                       "ERROR", TReportIcon::Error);
@@ -204,7 +205,7 @@ TScheduleEditForm::~TScheduleEditForm() {
     // The hotkey file is written when a hotkey changed, or made when there
     // was none; a damaged one, or one whose hotkeys stayed, is left as it is.
     const bool changed = hotkeys_ != hotkeysAsRead_;
-    if (changed || (!hotkeysFileDamaged_ && FindFileNoCase(paths_.HotkeyFile).empty()))
+    if (changed || (!hotkeysFileDamaged_ && !hotkeysFileFound_))
         winkit::RunShowingException([this] { SaveHotkeys(paths_.HotkeyFile, hotkeys_); });
     doc_.Schedule.Clear();
     doc_.Shown.Clear();

@@ -336,6 +336,8 @@ private:
     // damage to keep).
     HotkeySlots hotkeysAsRead_{};
     bool hotkeysFileDamaged_ = false;
+    // Something lay under the hotkey file's name at the start.
+    bool hotkeysFileFound_ = false;
     TSchedulerTransferUi transferUi_;
     // comm.log of the start folder, for the window's engine and those of its
     // sign dialogs (it outlives them).

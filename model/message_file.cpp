@@ -378,6 +378,7 @@ TMessageVerdict CheckMessageImage(TStream& image, const std::string& path) {
     }
     if (!verdict.errors.empty() && !ProgramData().MessageFileErrors.empty()) verdict.errors += "\n";
     verdict.errors += ProgramData().MessageFileErrors;
+    verdict.readErrors = ProgramData().MessageFileErrors;
     verdict.framesRead = !scratch.frames.empty();
     ProgramData() = kept;
     return verdict;
@@ -390,7 +391,7 @@ TMessageVerdict CheckMessageFile(const std::string& path) {
     if (std::unique_ptr<TStream> stream = OpenMessageStream(path))
         verdict = CheckMessageImage(*stream, path);
     else
-        verdict.errors = ProgramData().MessageFileErrors;
+        verdict.errors = verdict.readErrors = ProgramData().MessageFileErrors;
     ProgramData() = kept;
     return verdict;
 }

@@ -71,6 +71,10 @@ struct TMessageVerdict {
     // What the reader said ("Not a valid QEL file...", "<path> read
     // error..."); "" when it said nothing.
     std::string errors;
+    // Of those, what the reader found wrong in the bytes (" read error...",
+    // an exception's text); the rest are its boxes (a file the message
+    // names that is not there, which a send lists as missing).
+    std::string readErrors;
     // At least one frame was read.
     bool framesRead = false;
     [[nodiscard]] bool Whole() const { return errors.empty() && framesRead; }

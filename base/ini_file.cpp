@@ -158,7 +158,15 @@ TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
         unreadable_ = e.Message();
         return;
     }
-    Parse(std::string(bytes.begin(), bytes.end()));
+    const std::string raw(bytes.begin(), bytes.end());
+    // A NUL in the text is no settings file's: another kind of file lies
+    // under the name, and it is neither read nor written over.
+    Encoding encoding = Encoding::kPlain;
+    if (Decode(raw, encoding).find('\0') != std::string::npos) {
+        unreadable_ = "it holds bytes that are no text";
+        return;
+    }
+    Parse(raw);
 }
 
 TIniFile TIniFile::FromText(const std::string& text) {

@@ -263,16 +263,22 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link) {
 }
 
 bool LoadMessageFile(const std::string& path, TLinkSettings& link, EMessageDocument& doc) {
+    std::unique_ptr<TStream> stream = OpenMessageStream(path);
+    if (!stream) {
+        for (auto& frame : doc.frames) frame->enabled = true;
+        return false;
+    }
+    return LoadMessageImage(*stream, path, link, doc);
+}
+
+bool LoadMessageImage(TStream& image, const std::string& path, TLinkSettings& link, EMessageDocument& doc) {
     TProgramData& data = ProgramData();
     for (auto& frame : doc.frames) frame->enabled = false;
     auto enableAll = [&doc] {
         for (auto& frame : doc.frames) frame->enabled = true;
     };
-    std::unique_ptr<TStream> stream = OpenMessageStream(path);
-    if (!stream) {
-        enableAll();
-        return false;
-    }
+    TStream* const stream = &image;
+    stream->SetPosition(0);
 
     // The magic is checked before anything of the document changes.
     uint16_t magic = 0;
@@ -353,6 +359,41 @@ bool LoadMessageFile(const std::string& path, TLinkSettings& link, EMessageDocum
     }
     enableAll();
     return linkRead;
+}
+
+TMessageVerdict CheckMessageImage(TStream& image, const std::string& path) {
+    const TProgramData kept = ProgramData();
+    ProgramData().MessageFileErrors.clear();
+    EMessageDocument scratch;
+    TLinkSettings link;
+    TMessageVerdict verdict;
+    {
+        TQuietReports said;
+        try {
+            (void)LoadMessageImage(image, path, link, scratch);
+        } catch (const std::exception& e) {
+            ProgramData().MessageFileErrors += e.what() + std::string("\n");
+        }
+        for (const std::string& text : said.Texts()) verdict.errors += (verdict.errors.empty() ? "" : "\n") + text;
+    }
+    if (!verdict.errors.empty() && !ProgramData().MessageFileErrors.empty()) verdict.errors += "\n";
+    verdict.errors += ProgramData().MessageFileErrors;
+    verdict.readErrors = ProgramData().MessageFileErrors;
+    verdict.framesRead = !scratch.frames.empty();
+    ProgramData() = kept;
+    return verdict;
+}
+
+TMessageVerdict CheckMessageFile(const std::string& path) {
+    const TProgramData kept = ProgramData();
+    ProgramData().MessageFileErrors.clear();
+    TMessageVerdict verdict;
+    if (std::unique_ptr<TStream> stream = OpenMessageStream(path))
+        verdict = CheckMessageImage(*stream, path);
+    else
+        verdict.errors = verdict.readErrors = ProgramData().MessageFileErrors;
+    ProgramData() = kept;
+    return verdict;
 }
 
 // --- merging ---

@@ -57,6 +57,35 @@ std::vector<uint8_t> MessageFileBytes(const std::string& path, const TLinkSettin
 // the open document is given up); the sign data still change.
 [[nodiscard]] bool LoadMessageFile(const std::string& path, TLinkSettings& link, struct EMessageDocument& doc);
 
+// The same over an image already open (the raw image, read from position
+// 0); path names it in the errors.
+[[nodiscard]] bool LoadMessageImage(TStream& image, const std::string& path, TLinkSettings& link,
+                                    struct EMessageDocument& doc);
+
+// Whether a message reads whole, as the document's loader reads it: its
+// magic, tables, frames and link block. The one verdict of every reader
+// that takes a message (File > Open, a start file, a send). The CRC is not
+// part of it (the composer reads a file whose CRC is off); a send checks it
+// besides.
+struct TMessageVerdict {
+    // What the reader said ("Not a valid QEL file...", "<path> read
+    // error..."); "" when it said nothing.
+    std::string errors;
+    // Of those, what the reader found wrong in the bytes (" read error...",
+    // an exception's text); the rest are its boxes (a file the message
+    // names that is not there, which a send lists as missing).
+    std::string readErrors;
+    // At least one frame was read.
+    bool framesRead = false;
+    [[nodiscard]] bool Whole() const { return errors.empty() && framesRead; }
+};
+// Reads the image into a scratch document; the open document, the sign
+// data and the boxes are left as they were (what the reader would show is
+// in the verdict).
+[[nodiscard]] TMessageVerdict CheckMessageImage(TStream& image, const std::string& path);
+// The same for the file under the name (an open error is in errors).
+[[nodiscard]] TMessageVerdict CheckMessageFile(const std::string& path);
+
 // Inserts the file's frames after the frame at position (-1: before the
 // first) and merges the tables they need. False when the file cannot be
 // opened or is no message file (both shown to the operator). Raises

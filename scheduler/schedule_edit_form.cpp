@@ -114,8 +114,10 @@ TScheduleEditForm::TScheduleEditForm(const TOptions& options)
     // A damaged hotkey file: what read whole is used, the rest is said, and
     // the file stays as it is until a hotkey is changed.
     const HotkeyFileRead hotkeysRead = LoadHotkeys(paths_.HotkeyFile, hotkeys_);
+    hotkeysAsRead_ = hotkeys_;
+    hotkeysFileDamaged_ = !hotkeysRead.Whole;
+    hotkeysFileFound_ = !FindFileNoCase(paths_.HotkeyFile).empty();
     if (!hotkeysRead.Whole) {
-        damagedHotkeys_ = hotkeys_;
         ReportMessage(QString("%1\n%2").arg(Qs(paths_.HotkeyFile), CoreMessageText(hotkeysRead.Error)).toStdString(),
                       "ERROR", TReportIcon::Error);
     }
@@ -201,7 +203,10 @@ TScheduleEditForm::~TScheduleEditForm() {
     if (brightnessForm_) brightnessForm_->Transfer = nullptr;
     sender_.reset();
     transfer_.reset();
-    if (!damagedHotkeys_ || *damagedHotkeys_ != hotkeys_)
+    // The hotkey file is written when a hotkey changed, or made when there
+    // was none; a damaged one, or one whose hotkeys stayed, is left as it is.
+    const bool changed = hotkeys_ != hotkeysAsRead_;
+    if (changed || (!hotkeysFileDamaged_ && !hotkeysFileFound_))
         winkit::RunShowingException([this] { SaveHotkeys(paths_.HotkeyFile, hotkeys_); });
     doc_.Schedule.Clear();
     doc_.Shown.Clear();

@@ -331,9 +331,13 @@ private:
     ScheduleList clipboard_;
     BrightnessSettings brightness_;
     HotkeySlots hotkeys_;
-    // The hotkeys as the file gave them, when it did not read whole: the
-    // file is written at exit only when the operator changed them.
-    std::optional<HotkeySlots> damagedHotkeys_;
+    // The hotkeys as the file gave them: the file is written at exit only
+    // when the operator changed them (or when there was no file and no
+    // damage to keep).
+    HotkeySlots hotkeysAsRead_{};
+    bool hotkeysFileDamaged_ = false;
+    // Something lay under the hotkey file's name at the start.
+    bool hotkeysFileFound_ = false;
     TSchedulerTransferUi transferUi_;
     // comm.log of the start folder, for the window's engine and those of its
     // sign dialogs (it outlives them).

@@ -9,6 +9,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
+#include "model/message_file.h"
 #include "model/message_reader.h"
 #include "model/palettes.h"
 #include "signlink/command_file.h"
@@ -211,8 +212,21 @@ std::string ListMessageFiles(const std::string& path, std::vector<std::string>& 
     } else {
         TMessageContents contents = ReadMessageContents(*s);
         damage = contents.Damage();
+        const size_t missingBefore = missing.size();
         if (damage.empty() || contents.header.IsMessage())
             AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
+        // The frames and the link block are read as File > Open reads them:
+        // a message the composer would refuse is not sent either. (One whose
+        // files are missing is refused for them, by their names.)
+        if (damage.empty() && missing.size() == missingBefore) {
+            const TMessageVerdict verdict = CheckMessageImage(*s, path);
+            // A file it names that is not there is listed as missing.
+            if (!verdict.readErrors.empty())
+                damage = "it does not read whole: " + verdict.readErrors;
+            else if (!verdict.framesRead)
+                damage = "it holds no frames";
+            while (!damage.empty() && damage.back() == '\n') damage.pop_back();
+        }
     }
     if (!damage.empty() && ui) ui->ShowMessage(NotValidMessageText(path), "ERROR");
     return damage;

@@ -63,16 +63,17 @@ TEST_F(IniFileTest, WritesKeepOtherContentAndUseCrLf) {
 }
 
 // A settings file that exists but cannot be read (a folder in its place, a
-// socket, which no one can open as a file, or a file its user may only
-// write) reads as empty; every write fails with an error that names the
+// socket, which no one can open as a file, a file its user may only write,
+// or another kind of file's bytes under its name) reads as empty; every write fails with an error that names the
 // file, and the file stays as it was: a write would otherwise replace the
 // user's settings with the one key it holds.
 TEST_F(IniFileTest, AFileThatCannotBeReadReadsEmptyAndIsNeverReplaced) {
-    enum class Kind { kFolder, kSocket, kWriteOnly };
+    enum class Kind { kFolder, kSocket, kWriteOnly, kPicture };
     struct Row {
         const char* what;
         Kind kind;
-    } rows[] = {{"folder", Kind::kFolder}, {"socket", Kind::kSocket}, {"write-only file", Kind::kWriteOnly}};
+    } rows[] = {{"folder", Kind::kFolder}, {"socket", Kind::kSocket}, {"write-only file", Kind::kWriteOnly},
+                  {"a picture's bytes", Kind::kPicture}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir_ + "blocked.ini";
@@ -93,6 +94,9 @@ TEST_F(IniFileTest, AFileThatCannotBeReadReadsEmptyAndIsNeverReplaced) {
                 if (geteuid() == 0) continue;  // root reads any file
                 WriteText("blocked.ini", "[S]\r\nOther=3\r\n");
                 ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+                break;
+            case Kind::kPicture:
+                WriteText("blocked.ini", std::string("\x34\x12\x02\x00\x08\x00[S]\r\nK=3\r\n", 16));
                 break;
         }
         struct stat before {};

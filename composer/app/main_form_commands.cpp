@@ -25,6 +25,7 @@
 
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/regular_file.h"
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
@@ -499,6 +500,8 @@ void TMainForm1::CreateHotkeyButtons() {
     TSendingParts& s = *sending_;
     s.hotkeys = LoadHotkeyFile(data_.programFolder + kHotkeysFile, kHotkeySlots, s.hotkeysDamage);
     s.expressKeys = LoadHotkeyFile(data_.programFolder + kExpressKeysFile, kExpressKeySlots, s.expressKeysDamage);
+    s.hotkeysAsRead = s.hotkeys;
+    s.expressKeysAsRead = s.expressKeys;
     auto* bar = new QToolBar(tr("Hotkey Tool"), this);
     bar->setObjectName("HotkeyTool");
     addToolBarBreak();
@@ -643,7 +646,8 @@ bool TMainForm1::SendLegacyHotkey(const std::string& file) {
 bool TMainForm1::RefuseMissingKeyFile(const std::string& file, const std::string& text) {
     if (FileExists(file)) return false;
     SetCommandStatus(tr("Message not sent."));
-    ShowError(text);
+    // A folder or a FIFO under the name is there, but is no file.
+    ShowError(NotRegularFile(file) ? NotRegularFileText(file) : text);
     return true;
 }
 
@@ -694,12 +698,17 @@ void TMainForm1::SaveSendingState() {
     data_.settings.useInternet = link.useInternet;
     data_.settings.tel = link.telephone;
     // A key file read in part stays as it is until a key of its list is
-    // changed.
+    // changed; one whose keys did not change is not written again.
     Shielded([this] {
-        if (sending_->hotkeysDamage.empty())
-            SaveHotkeyFile(data_.programFolder + kHotkeysFile, sending_->hotkeys);
-        if (sending_->expressKeysDamage.empty())
-            SaveHotkeyFile(data_.programFolder + kExpressKeysFile, sending_->expressKeys);
+        TSendingParts& s = *sending_;
+        const auto save = [this](const char* file, const THotkeys& keys, const THotkeys& asRead,
+                                 const std::string& damage) {
+            const std::string path = data_.programFolder + file;
+            if (!damage.empty() || (keys == asRead && !FindFileNoCase(path).empty())) return;
+            SaveHotkeyFile(path, keys);
+        };
+        save(kHotkeysFile, s.hotkeys, s.hotkeysAsRead, s.hotkeysDamage);
+        save(kExpressKeysFile, s.expressKeys, s.expressKeysAsRead, s.expressKeysDamage);
     });
 }
 

@@ -323,26 +323,11 @@ bool TMainForm1::MessageFileReadable(const std::string& path) {
         ReportMessage(MissingFileText(found), LoadResStd(sError), TReportIcon::Error);
         return false;
     }
-    const TProgramData kept = ProgramData();
-    ProgramData().MessageFileErrors.clear();
-    EMessageDocument scratch;
-    TLinkSettings link;
     // What the reader says is gathered into one box, which a file that
     // holds no frames gets too: a file not opened is never left unsaid.
-    std::string errors;
-    {
-        TQuietReports said;
-        try {
-            (void)LoadMessageFile(path, link, scratch);
-        } catch (const std::exception& e) {
-            ProgramData().MessageFileErrors += e.what() + std::string("\n");
-        }
-        for (const std::string& text : said.Texts()) errors += (errors.empty() ? "" : "\n") + text;
-        if (!errors.empty() && !ProgramData().MessageFileErrors.empty()) errors += "\n";
-        errors += ProgramData().MessageFileErrors;
-    }
-    const bool whole = errors.empty() && !scratch.frames.empty();
-    ProgramData() = kept;
+    const TMessageVerdict verdict = CheckMessageFile(path);
+    std::string errors = verdict.errors;
+    const bool whole = verdict.Whole();
     // The box names the file, whatever the reader's own words say.
     if (!errors.empty() && errors.find(path) == std::string::npos)
         errors = tr("%1 is not opened:").arg(Q(path)).toStdString() + "\n" + errors;

@@ -60,4 +60,8 @@ public:
     // its list is changed.
     std::string hotkeysDamage;
     std::string expressKeysDamage;
+    // The lists as read at the start: a list that is still the same at the
+    // close leaves its file as it is.
+    THotkeys hotkeysAsRead;
+    THotkeys expressKeysAsRead;
 };

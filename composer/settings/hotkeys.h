@@ -20,6 +20,9 @@ struct THotkeyItem {
     std::string fileName;  // with its folder; empty: the slot is free
     int32_t interval = 1;  // minutes + 1
     std::string hint;
+    bool operator==(const THotkeyItem& other) const {
+        return fileName == other.fileName && interval == other.interval && hint == other.hint;
+    }
 };
 
 class THotkeys {
@@ -29,6 +32,7 @@ public:
     THotkeyItem& Get(int index) { return items_.at(static_cast<size_t>(index)); }
     const THotkeyItem& Get(int index) const { return items_.at(static_cast<size_t>(index)); }
     int Count() const { return static_cast<int>(items_.size()); }
+    bool operator==(const THotkeys& other) const { return items_ == other.items_; }
 
     // Reads the items of the stream in either layout, as many as are
     // whole: an item counts when its file name and interval are whole (a

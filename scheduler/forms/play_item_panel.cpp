@@ -8,11 +8,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/regular_file.h"
+#include "base/report.h"
 #include "schedule/sequence.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
 #include "scheduler/forms/sequence_edit_frame.h"
 #include "scheduler/forms/token_edit_form.h"
+#include "transfer/message_roads.h"
+#include "transfer/send_files.h"
 #include "winkit/guarded_connect.h"
 
 TPlayItemPanel::TPlayItemPanel(QWidget* parent)
@@ -52,7 +56,10 @@ TPlayItemPanel::TPlayItemPanel(QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(SequenceFrame, 1);
 
-    winkit::Connect(BrowseButton, &QPushButton::clicked, this, &TPlayItemPanel::Browse);
+    winkit::Connect(BrowseButton, &QPushButton::clicked, this, [this] {
+        // A refused file was said in its box; the entry keeps what it had.
+        static_cast<void>(Browse());
+    });
     winkit::Connect(PreviewButton, &QPushButton::clicked, this, &TPlayItemPanel::Preview);
     winkit::Connect(TokenRadio, &QRadioButton::clicked, this, [this] { FileNameEdit->clear(); });
     winkit::Connect(SettingButton, &QPushButton::clicked, this, &TPlayItemPanel::OpenTokenEditor);
@@ -108,18 +115,33 @@ bool TPlayItemPanel::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) FileNameRadio->setChecked(true);
         // A space opens the browse dialog instead of being typed.
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-            Browse();
+            // A refused file was said in its box; the space is taken either way.
+            static_cast<void>(Browse());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TPlayItemPanel::Browse() {
+bool TPlayItemPanel::Browse() {
     FileNameRadio->setChecked(true);
     const QString ext = QString::fromStdString(extension_);
     const QString path = ChooseOpenFile(this, TOpenFileKind::Message, QString("(*%1)|*%1").arg(ext), ext.mid(1));
-    if (!path.isEmpty()) FileNameEdit->setText(path);
+    if (path.isEmpty()) return false;
+    // A message that does not read whole is not taken into the entry: the
+    // schedule could never send it.
+    const std::string chosen = path.toLocal8Bit().toStdString();
+    if (NotRegularFile(chosen)) {
+        ReportMessage(MissingFileText(chosen), "ERROR", TReportIcon::Error);
+        return false;
+    }
+    const TScheduleFiles files = kScheduleSend.MessageFiles(chosen);
+    if (!files.Bad.empty()) {
+        ReportMessage(NotValidMessageText(chosen) + "\n" + files.Bad.front().Why, "ERROR", TReportIcon::Error);
+        return false;
+    }
+    FileNameEdit->setText(path);
+    return true;
 }
 
 void TPlayItemPanel::Preview() {

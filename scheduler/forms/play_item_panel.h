@@ -47,7 +47,9 @@ protected:
 
 private:
     TFormTexts texts_{"TPlayItemPanel"};
-    void Browse();
+    // The chooser of a message file; false when none was taken (cancelled,
+    // or refused with a box because it does not read whole).
+    [[nodiscard]] bool Browse();
     void Preview();
     void OpenTokenEditor();
 

@@ -462,6 +462,17 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule, cons
 bool TScheduleSender::CheckScheduleFiles(const ScheduleList& schedule, const TMessageRoad& road, bool exporting) {
     const std::string problems = ScheduleProblems(schedule, road);
     if (problems.empty()) return true;
+    // A send stopped here is in the day's send log too, as one that failed
+    // on the link would be.
+    if (!exporting) {
+        try {
+            OpenSendLog();
+            WriteSendLog(problems + Shown(kStopSending));
+        } catch (const std::exception&) {
+            // A log that cannot be written leaves the box as the word.
+        }
+        CloseSendLog();
+    }
     ShowError(problems + Shown(exporting ? kExportStopped : kStopSending));
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
@@ -14,10 +15,15 @@
 #include "base/crc.h"
 #include "base/file_util.h"
 #include "base/report.h"
+#include "schedule/hotkey_file.h"
 #include "scheduler/command_line.h"
 #include "scheduler/transfer_windows.h"
+#include "scheduler/forms/date_time_input_form.h"
+#include "scheduler/forms/play_item_panel.h"
 #include "signlink/command_file.h"
 #include "transfer/tests/loopback_sign.h"
+#include "transfer/transfer_logs.h"
+#include "transfer/tests/transfer_test_support.h"
 #include "main_window_entries.h"
 #include "scheduler_fixture.h"
 #include "winkit/file_dialog.h"
@@ -156,6 +162,177 @@ TEST_F(SchedulerDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
         }
     }
     std::cout << "scheduler damage walk: " << opening.size() << " commands, " << casesRun << " cases\n";
+}
+
+// Add (the entry dialog's file chooser) of a file schedule, given a
+// message in every form of damage: the chooser's file is refused with a box
+// naming it, no entry names the file, and the file stays as it was.
+TEST_F(SchedulerDamageWalk, AddMessageRefusesADamagedMessage) {
+    form->NewFileSchedule1->trigger();
+    QApplication::processEvents();
+    const std::string good = transfer_test::WholeMessage("walk");
+    const std::string path = walkFolder + "DAMAGED.S8D";
+    const std::string picture("\x34\x12\x02\x00\x08\x00\x08\x00\x01\x02\x03\x04", 12);
+    int cases = 0;
+    for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(good, picture)) {
+        SCOPED_TRACE(damage.name);
+        damage_walk::Clear(path);
+        damage.make(path);
+        const std::string source = damage_walk::Fingerprint(path);
+        messages.messages.clear();
+        dialogs.Answer<TDateTimeInputForm>([&](TDateTimeInputForm& d) {
+            answers.assign({path});
+            d.PlayItem->BrowseButton->click();
+            answers.clear();
+            d.OkButton->click();
+        });
+        {
+            const damage_walk::TFifoFeeder feeder(path, good);
+            form->NewBtn->click();
+            QApplication::processEvents();
+        }
+        ++cases;
+        bool named = false;
+        for (const std::string& m : messages.messages) named = named || m.find(ExtractFileName(path)) != std::string::npos;
+        EXPECT_TRUE(named) << "no box names the file: " << ::testing::PrintToString(messages.messages);
+        for (int i = 0; i < form->Document().Shown.Count(); ++i)
+            EXPECT_NE(form->Document().Shown.Items(i).Name, path) << "the entry took the damaged file";
+        EXPECT_EQ(damage_walk::Fingerprint(path), source) << "the file changed";
+        damage_walk::Clear(path);
+    }
+    form->Document().Modified = false;
+    std::cout << "scheduler damage walk of Add: " << cases << " cases\n";
+}
+
+// Send Schedule from the window with a schedule whose message is damaged,
+// in every form: the whole send is refused before anything goes (the
+// loopback sign receives nothing), a box names the file and none says
+// success, and the file stays as it was.
+TEST_F(SchedulerDamageWalk, SendScheduleRefusesADamagedMessage) {
+    transfer_test::TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    // The window's exit writes its settings (and ends the pump's hook): the
+    // sign's go in after it.
+    form.reset();
+    transfer_test::WriteLoopbackIni(folder.Path(), sign.Port());
+    Ini().WriteBool("Setup", "LOCAL", false);
+    form = Open();
+    sign.ServeFromPump();
+    form->Transfer().Timings = transfer_test::FastTimings();
+    const std::string good = transfer_test::WholeMessage("walk");
+    const std::string path = walkFolder + "DAMAGED.S8D";
+    damage_walk::WriteBytes(path, good);
+    WriteFileSchedule(folder / "walk.sfh", {path});
+    answers.assign({folder / "walk.sfh"});
+    form->OpenSchedule1->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(form->Document().FileName, folder / "walk.sfh") << ::testing::PrintToString(messages.messages);
+    // The row stands for a whole message: the good file goes.
+    messages.messages.clear();
+    form->SendSchedule1->trigger();
+    ASSERT_FALSE(sign.ReceivedOrder().empty()) << ::testing::PrintToString(messages.messages);
+    // A message with a count larger than its data, its CRC made right: the
+    // 405 header, an empty sub-file table and one back logo whose name is
+    // longer than what follows.
+    std::string counted = std::string("\x95\x01\0\0\0\0\xFD\x00\x50\x00\x10\x00\x01\x00\x01\x00\xF0\x00", 18);
+    const uint32_t crc = Crc32(reinterpret_cast<const uint8_t*>(counted.data()) + 6, counted.size() - 6);
+    for (int i = 0; i < 4; ++i) counted[2 + static_cast<size_t>(i)] = static_cast<char>(crc >> (8 * i));
+    const std::string picture("\x34\x12\x02\x00\x08\x00\x08\x00\x01\x02\x03\x04", 12);
+    // The day's send log (its name is known once it is open).
+    const auto sendLog = [] {
+        OpenSendLog();
+        const std::string path = SendLogPath();
+        CloseSendLog();
+        return path;
+    };
+    int cases = 0;
+    for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(good, picture, counted)) {
+        SCOPED_TRACE(damage.name);
+        damage_walk::Clear(path);
+        damage.make(path);
+        const size_t received = sign.ReceivedOrder().size();
+        const size_t logged = damage_walk::ReadBytes(sendLog()).size();
+        ExpectRefused(form->SendSchedule1, path, good);
+        EXPECT_EQ(sign.ReceivedOrder().size(), received) << "sent";
+        // The send log tells the refusal, naming the file.
+        const std::string log = damage_walk::ReadBytes(sendLog());
+        EXPECT_NE(log.find(path, std::min(logged, log.size())), std::string::npos) << log;
+        ++cases;
+        damage_walk::Clear(path);
+    }
+    form->Document().Modified = false;
+    SetPumpHook(nullptr);
+    std::cout << "scheduler damage walk of Send Schedule: " << cases << " cases\n";
+}
+
+// The files the start reads (the settings and the hotkeys), each in every
+// form of damage: the scheduler starts, a box names the file, and the exit
+// leaves the file's bytes as they were. A whole hotkey file the operator
+// did not change is left as it is too.
+TEST_F(SchedulerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
+    form.reset();
+    HotkeySlots slots{};
+    slots[0] = {"ONE.S8D", 1};
+    slots[1] = {"TWO.S8D", 2};
+    SaveHotkeys(folder / kHotkeyFileName, slots);
+    const std::string hotkeys = damage_walk::ReadBytes(folder / kHotkeyFileName);
+    // The second name's length far larger than what follows.
+    std::string counted = hotkeys;
+    const size_t second = 4 + 4 + 7 + 4;
+    counted[second + 3] = '\x7F';
+    const std::string picture("\x34\x12\x02\x00\x08\x00\x08\x00\x01\x02\x03\x04", 12);
+    struct TStartFile {
+        std::string name, good, foreign, counted;
+        std::map<std::string, std::string> notDamage;
+    };
+    const std::vector<TStartFile> files{
+        {kHotkeyFileName, hotkeys, picture, counted, {}},
+        {"signscheduler.ini", "[Setup]\r\nLANGUAGE=ENGLISH\r\n", picture, "", damage_walk::SettingsCutsLeftOut()},
+    };
+    int cases = 0;
+    for (const TStartFile& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string path = folder / file.name;
+        if (file.name == kHotkeyFileName) {
+            SCOPED_TRACE("whole");
+            damage_walk::WriteBytes(path, file.good);
+            const struct stat before = [&] {
+                struct stat st {};
+                ::stat(path.c_str(), &st);
+                return st;
+            }();
+            form = Open();
+            form.reset();
+            struct stat after {};
+            ::stat(path.c_str(), &after);
+            EXPECT_EQ(damage_walk::ReadBytes(path), file.good);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "a whole file the operator did not change was written again";
+        }
+        for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(file.good, file.foreign, file.counted)) {
+            if (file.notDamage.count(damage.name)) continue;
+            SCOPED_TRACE(damage.name);
+            damage_walk::Clear(path);
+            damage.make(path);
+            const std::string source = damage_walk::Fingerprint(path);
+            messages.messages.clear();
+            {
+                const damage_walk::TFifoFeeder feeder(path, file.good);
+                form = Open();
+                EXPECT_TRUE(form->isVisible()) << "the scheduler did not start";
+                form.reset();
+            }
+            ++cases;
+            bool named = false;
+            for (const std::string& m : messages.messages) named = named || m.find(file.name) != std::string::npos;
+            EXPECT_TRUE(named) << "no box names the file: " << ::testing::PrintToString(messages.messages);
+            EXPECT_EQ(damage_walk::Fingerprint(path), source) << "the file changed";
+            damage_walk::Clear(path);
+        }
+        damage_walk::WriteBytes(path, file.good);
+    }
+    form = Open();
+    std::cout << "scheduler damage walk of the start-up files: " << files.size() << " files; " << cases
+              << " cases\n";
 }
 
 // A 405 message for an 80 x 16 sign with no sub-files and no animations,

@@ -14,6 +14,10 @@
 #include "base/file_util.h"
 #include "base/stream.h"
 #include "loopback_sign.h"
+#include "model/frame.h"
+#include "model/link_settings.h"
+#include "model/logo_manager.h"
+#include "model/message_file.h"
 #include "signlink/command_file.h"
 #include "transfer/file_stamp.h"
 #include "transfer/send_files.h"
@@ -63,7 +67,16 @@ std::vector<uint8_t> MessageImage(uint16_t magic = 405) {
     s.WriteString16("D:\\video\\Intro.AVI");
     s.WriteU8(240);
     s.WriteU16(0);
-    s.WriteBytes(std::string("frames...RESR"));
+    ELogoManager().SaveToStream(s);  // no logos
+    // One empty frame after its offset, then the link block.
+    const int64_t frameAt = s.Position();
+    s.WriteU32(0);
+    EFrame(128, 4).SaveToStream(s);
+    const int64_t linkAt = s.Position();
+    s.SetPosition(frameAt);
+    s.WriteU32(static_cast<uint32_t>(linkAt));
+    s.SetPosition(linkAt);
+    WriteLinkBlock(s, 1, std::string(), TLinkSettings());
     // The file container with the external-font list, then its offset.
     int32_t at = static_cast<int32_t>(s.Size());
     TMemoryStream fonts;
@@ -82,6 +95,27 @@ std::vector<uint8_t> MessageImage(uint16_t magic = 405) {
         for (int i = 0; i < 4; ++i) image[2 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
     }
     return image;
+}
+
+// The image with the CRC-32 after its magic made right for its bytes, as
+// a writer that cut or changed it would leave it.
+std::vector<uint8_t> WithCrcFixed(std::vector<uint8_t> image) {
+    const uint32_t crc = Crc32(image.data() + 6, image.size() - 6);
+    for (int i = 0; i < 4; ++i) image[2 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    return image;
+}
+
+// Where the frame record of MessageImage starts: its offset field.
+size_t FrameRecordAt(const std::vector<uint8_t>& image) {
+    const std::string bytes(image.begin(), image.end());
+    const size_t link = bytes.find("RESR");
+    // The record's offset field holds the position of the link block.
+    for (size_t at = 0; at + 4 <= link; ++at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(image[at + static_cast<size_t>(i)]) << (8 * i);
+        if (v == link) return at;
+    }
+    return std::string::npos;
 }
 
 class TRecordingSendUi : public TNullSendFilesUi {
@@ -177,7 +211,9 @@ TEST_F(SendFilesTest, CollectsTheFilesAMessageRefersTo) {
     }
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(ui.Has(pc / "bad.S8D" + " Not a valid QEL file...", "ERROR"));
-    image.resize(image.size() - 120);
+    // Cut in the back logos' table, in the video's name.
+    const std::string bytes(image.begin(), image.end());
+    image.resize(bytes.find("Intro.AVI") + 3);
     WriteFileAtomic(pc / "cut.S8D", image);
     list.clear();
     ui.messages.clear();
@@ -219,6 +255,48 @@ TEST_F(SendFilesTest, AMessageNotReadWholeIsSaidAndReturned) {
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
         EXPECT_TRUE(ui.Has(pc / c.file + " Not a valid QEL file...", "ERROR"));
     }
+}
+
+// The send and File > Open give one verdict on a message: what the
+// composer's reader refuses is refused by the send, its CRC made right or
+// not. The send besides refuses a CRC that does not match, which the sign
+// checks and the composer does not.
+TEST_F(SendFilesTest, TheSendAndTheOpenAgreeOnADamagedMessage) {
+    const std::vector<uint8_t> good = MessageImage();
+    const size_t frame = FrameRecordAt(good);
+    ASSERT_NE(frame, std::string::npos);
+    auto cut = [&good](size_t n) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
+    std::vector<uint8_t> farOffset = good;
+    farOffset[frame + 3] = 0x7F;  // the next frame far past the end
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool whole;
+    };
+    const std::vector<Case> cases{
+        {"whole", good, true},
+        {"cut at 0 bytes", {}, false},
+        {"cut at 1 byte", cut(1), false},
+        {"cut at half, its CRC made right", WithCrcFixed(cut(good.size() / 2)), false},
+        {"cut in its frame, its CRC made right", WithCrcFixed(cut(frame + 7)), false},
+        {"its frame offset past the end, its CRC made right", WithCrcFixed(farOffset), false},
+        {"a picture's bytes", {0x34, 0x12, 2, 0, 8, 0, 8, 0, 1, 2, 3, 4}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileAtomic(pc / "M.S8D", c.bytes);
+        std::vector<std::string> found, missing;
+        const std::string why = ListMessageFiles(pc / "M.S8D", found, missing, &ui);
+        EXPECT_EQ(why.empty(), c.whole) << why;
+        EXPECT_EQ(CheckMessageFile(pc / "M.S8D").Whole(), c.whole);
+    }
+    // A changed byte the composer's reader does not see: only the send's
+    // CRC check refuses it.
+    std::vector<uint8_t> changed = good;
+    changed[frame + 4] ^= 0x01;
+    WriteFileAtomic(pc / "M.S8D", changed);
+    std::vector<std::string> found, missing;
+    EXPECT_NE(ListMessageFiles(pc / "M.S8D", found, missing, &ui).find("CRC32"), std::string::npos);
 }
 
 TEST_F(SendFilesTest, TempMessageSendsMissingMediaThenMessageThenCommandFile) {
@@ -498,6 +576,8 @@ TEST_F(SendFilesTest, AMessageNotReadWholeIsNotSent) {
         {"cut at 90 bytes", "half.S8D", std::vector<uint8_t>(good.begin(), good.begin() + 90)},
         {"cut at 0 bytes", "zero.S8D", {}},
         {"cut at 1 byte", "one.S8D", {good[0]}},
+        {"cut in its frame, its CRC made right", "cutframe.S8D",
+         WithCrcFixed(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(FrameRecordAt(good) + 7)))},
         {"a damaged default message", "__DEF__.S8D", std::vector<uint8_t>(good.begin(), good.end() - 7)},
     };
     const std::set<std::string> before = SignFiles(sign);

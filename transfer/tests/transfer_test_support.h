@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "base/stream.h"
 #include "base/wait.h"
+#include "model/frame.h"
+#include "model/link_settings.h"
+#include "model/logo_manager.h"
 #include "transfer/data_transfer.h"
 #include "transfer/transfer_packet.h"
 #include "transfer/transfer_ui.h"
@@ -15,12 +19,19 @@ namespace transfer_test {
 
 using Bytes = std::vector<uint8_t>;
 
-// The bytes of a message file that every road takes as whole, with the
-// text after its header: the magic of a message without a CRC (401), the
-// header of an 80-column sign of two lines, no sub-files, no animations and
-// no back logos; the text stands where its frames would.
+// The bytes of a message file that every road takes as whole: the magic of
+// a message without a CRC (401), the header of an 80-column sign of two
+// lines, no sub-files, no animations, no back logos and no logos, one empty
+// frame and the link block; the text after them, where the readers look no
+// further (so that two texts give two files, and the text is the file's
+// end).
 inline std::string WholeMessage(const std::string& text) {
-    return std::string("\x91\x01\xFD\x00\x50\x00\x10\x00\x01\x00\x00\x00", 12) + text;
+    TMemoryStream s;
+    s.WriteBytes(std::string("\x91\x01\xFD\x00\x50\x00\x10\x00\x01\x00\x00\x00", 12));
+    ELogoManager().SaveToStream(s);
+    EFrame(80, 2).SaveToStream(s);
+    WriteLinkBlock(s, 1, std::string(), TLinkSettings());
+    return std::string(s.Bytes().begin(), s.Bytes().end()) + text;
 }
 
 inline Bytes I32(int32_t v) {

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <pthread.h>
 #include <set>
 #include <string>
@@ -66,6 +67,18 @@ inline std::vector<TDamageForm> DamageForms(const std::string& good, const std::
     forms.push_back({"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }});
     forms.push_back({"a FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }});
     return forms;
+}
+
+// The forms of damage a settings file's reader cannot tell from a whole
+// file, with the reason: a settings file is text, and one cut short is a
+// whole settings file of fewer lines.
+inline const std::map<std::string, std::string>& SettingsCutsLeftOut() {
+    static const std::map<std::string, std::string> left{
+        {"cut at 0 bytes", "an empty settings file is a whole one: every setting takes its default"},
+        {"cut at 1 byte", "a settings file cut at a line is a whole one (its first character is a line)"},
+        {"cut at half", "a settings file cut at a line is a whole one: the settings after it take their defaults"},
+    };
+    return left;
 }
 
 // The extensions a filter offers ("Messages (*.S8B *.s8b);;All (*.*)"),

@@ -14,6 +14,9 @@
 #include <tuple>
 
 #include "base/crc.h"
+#include "composer/app/main_form_send.h"
+#include "composer/settings/hotkeys.h"
+#include "signlink/schedlink_api.h"
 
 #include "composer/app/tests/commands_left_out.h"
 #include "composer/app/tests/main_form_fixture.h"
@@ -238,6 +241,160 @@ TEST_F(ComposerDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
     std::cout << "composer damage walk:";
     for (const QString& name : names) std::cout << " " << name.toStdString();
     std::cout << "; " << casesRun << " cases\n";
+}
+
+// The library calls a send made; a damaged key's file must make none.
+int g_libraryCalls = 0;
+uint8_t CountLibraryCall(int32_t, const char*) {
+    ++g_libraryCalls;
+    return 1;
+}
+uint8_t CountLibraryCallWithCommand(const char*, const char*) {
+    ++g_libraryCalls;
+    return 1;
+}
+
+// Every hotkey and every express key set to a message in every form of
+// damage: the send is refused whole (nothing reaches the library, no
+// success in a box or on the status line), a box names the file, and the
+// file stays as it was.
+TEST_F(ComposerDamageWalk, EveryHotkeyAndExpressKeyRefusesADamagedMessage) {
+    const std::string good = GoodMessage("S8B");
+    const std::string counted = Counted("S8B", good);
+    ASSERT_FALSE(counted.empty());
+    const std::string path = walkFolder + "DAMAGED.S8B";
+    SetSendQelFileHandler(&CountLibraryCall);
+    SetSendQelFileWithCommandHandler(&CountLibraryCallWithCommand);
+    g_libraryCalls = 0;
+    struct TKey {
+        bool express;
+        int slot;
+    };
+    std::vector<TKey> keys;
+    for (int slot = 0; slot < kHotkeySlots; ++slot) keys.push_back({false, slot});
+    for (int slot = 0; slot < kExpressKeySlots; ++slot) keys.push_back({true, slot});
+    for (const TDamageForm& damage : damage_walk::DamageForms(good, Foreign("S8B"), counted)) {
+        SCOPED_TRACE(damage.name);
+        damage_walk::Clear(path);
+        damage.make(path);
+        for (const TKey& key : keys) {
+            SCOPED_TRACE((key.express ? "express key " : "hotkey ") + std::to_string(key.slot + 1));
+            THotkeys& list = key.express ? form->Sending().expressKeys : form->Sending().hotkeys;
+            const THotkeyItem kept = list.Get(key.slot);
+            list.Get(key.slot) = {path, 1, "Key"};
+            form->Sending().sendStatus->clear();
+            ExpectRefused(path, good, [&] {
+                EXPECT_FALSE(key.express ? form->ExpressSend(key.slot) : form->HotkeySend(key.slot));
+            });
+            EXPECT_FALSE(form->Sending().sendStatus->text().contains(SuccessText()))
+                << form->Sending().sendStatus->text().toStdString();
+            // What lies under the name is not said to be missing.
+            for (const TShownMessage& m : fixture.messages)
+                EXPECT_EQ(m.text.find("not exist"), std::string::npos) << m.text;
+            list.Get(key.slot) = kept;
+        }
+        damage_walk::Clear(path);
+    }
+    EXPECT_EQ(g_libraryCalls, 0) << "a damaged key's file was sent";
+    SetSendQelFileHandler(nullptr);
+    SetSendQelFileWithCommandHandler(nullptr);
+    std::cout << "composer damage walk of the keys: " << kHotkeySlots << " hotkeys, " << kExpressKeySlots
+              << " express keys; " << casesRun << " cases\n";
+}
+
+// A key file of three whole keys, in the layout the composer writes.
+std::string KeyFile(int count) {
+    THotkeys keys;
+    for (int i = 0; i < 3; ++i) keys.Add({"/m/KEY" + std::to_string(i) + ".S8B", 1, "hint " + std::to_string(i)});
+    TMemoryStream s;
+    keys.SaveToStream(s);
+    std::string b(s.Bytes().begin(), s.Bytes().end());
+    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>(static_cast<uint32_t>(count) >> (8 * i));
+    return b;
+}
+
+// The files the start reads (the settings, the hotkeys, the express keys,
+// the sign setup), each in every form of damage: the composer starts (the
+// sign setup's own refusal closes it, as it must), a box names the file,
+// and the close leaves the file's bytes as they were. A whole key file
+// with fewer keys than its slots is left as it is too.
+TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
+    ProgramData().MessageModified = 0;
+    form->close();
+    form.reset();
+    const std::string folder = fixture.folder;
+    struct TStartFile {
+        std::string name;
+        std::string good, foreign, counted;
+        // The forms the reader cannot tell from a whole file, with the reason.
+        std::map<std::string, std::string> notDamage;
+        // The composer closes at once, after its box (the sign setup).
+        bool closes = false;
+        // A whole file is written at every close (the settings keep the
+        // window's place and the last folders).
+        bool writtenAtClose = false;
+    };
+    const std::string text = "This is a text file, not a key file.\n";
+    const std::vector<TStartFile> files{
+        {kHotkeysFile, KeyFile(3), GoodPicture(), KeyFile(100), {}, false},
+        {kExpressKeysFile, KeyFile(3), GoodPicture(), KeyFile(100), {}, false},
+        {"SIGNCOMPOSER.DAT", damage_walk::ReadBytes(folder + "SIGNCOMPOSER.DAT"), text, "", {}, true},
+        {"signcomposer.ini", damage_walk::ReadBytes(folder + "signcomposer.ini"), GoodPicture(), "", damage_walk::SettingsCutsLeftOut(), false, true},
+    };
+    auto close = [this] {
+        if (!form) return;
+        ProgramData().MessageModified = 0;
+        form->close();
+        form.reset();
+    };
+    int cases = 0;
+    for (const TStartFile& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string path = folder + file.name;
+        if (!file.writtenAtClose) {
+            SCOPED_TRACE("whole");
+            damage_walk::Clear(path);
+            damage_walk::WriteBytes(path, file.good);
+            Start();
+            close();
+            EXPECT_EQ(damage_walk::ReadBytes(path), file.good) << "a whole file the user did not change was written";
+        }
+        for (const TDamageForm& damage : damage_walk::DamageForms(file.good, file.foreign, file.counted)) {
+            if (file.notDamage.count(damage.name)) continue;
+            SCOPED_TRACE(damage.name);
+            damage_walk::Clear(path);
+            damage.make(path);
+            const std::string source = damage_walk::Fingerprint(path);
+            fixture.messages.clear();
+            {
+                const damage_walk::TFifoFeeder feeder(path, file.good);
+                Start();
+                // The start's boxes come once the window is there.
+                const bool said = QTest::qWaitFor(
+                    [&] {
+                        for (const TShownMessage& m : fixture.messages)
+                            if (QString::fromStdString(m.text).contains(QString::fromStdString(file.name),
+                                                                        Qt::CaseInsensitive))
+                                return true;
+                        return false;
+                    },
+                    20000);
+                std::string shown;
+                for (const TShownMessage& m : fixture.messages) shown += m.caption + "|" + m.text + "\n";
+                EXPECT_TRUE(said) << "no box names the file; shown:\n" << shown;
+                if (!file.closes) {
+                    EXPECT_TRUE(form->isVisible()) << "the composer did not start";
+                }
+                close();
+            }
+            ++cases;
+            EXPECT_EQ(damage_walk::Fingerprint(path), source) << "the file changed";
+            damage_walk::Clear(path);
+        }
+        damage_walk::WriteBytes(path, file.good);
+    }
+    std::cout << "composer damage walk of the start-up files: " << files.size() << " files; " << cases
+              << " cases\n";
 }
 
 // The file named on the command line, and one handed over by a later

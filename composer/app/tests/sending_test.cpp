@@ -19,6 +19,7 @@
 #include "model/image_format.h"
 #include "model/message_reader.h"
 #include "model/palettes.h"
+#include "transfer/tests/transfer_test_support.h"
 #include "transfer/transfer_settings.h"
 
 TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
@@ -88,13 +89,12 @@ TEST_F(SendingTest, SendServesEveryIdOfTheListWithTheHandOverFileAndPlayList) {
 
 namespace {
 
-// A whole message of `size` bytes: the header of one without a CRC and no
-// tables, then its frames' bytes.
+// A whole message of `size` bytes: one empty frame of a message without a
+// CRC, then bytes the readers do not look at.
 std::vector<uint8_t> WholeMessageBytes(size_t size) {
-    std::vector<uint8_t> message(size, 1);
-    const uint8_t header[] = {0x91, 0x01, 0xFD, 0, 0x50, 0, 0x10, 0, 1, 0, 0, 0};
-    std::copy(std::begin(header), std::end(header), message.begin());
-    return message;
+    const size_t whole = transfer_test::WholeMessage("").size();
+    const std::string bytes = transfer_test::WholeMessage(std::string(size > whole ? size - whole : 0, '\1'));
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 // The names of the files and folders in a folder.
 std::set<std::string> EntriesOf(const std::string& folder) {

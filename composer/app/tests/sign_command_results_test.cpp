@@ -2,6 +2,7 @@
 // input again whatever became of the command, and a status line that tells
 // the command's own result.
 #include "composer/app/tests/sending_fixture.h"
+#include "transfer/tests/transfer_test_support.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -283,9 +284,10 @@ TEST_F(SendingTest, EverySendAndCommandTellsItsOwnResultInTheStatusLine) {
     EXPECT_NE(form->Sending().sendStatus->text().toStdString().find("  Message not sent."), std::string::npos);
 
     Type("HI");
-    // A whole message (the header of one without a CRC, no tables), which
+    // A whole message (one empty frame of a message without a CRC), which
     // the composer hands to the library.
-    WriteFileAtomic(hotkeyFile, std::vector<uint8_t>{0x91, 0x01, 0xFD, 0, 0x50, 0, 0x10, 0, 1, 0, 0, 0});
+    const std::string whole = transfer_test::WholeMessage("");
+    WriteFileAtomic(hotkeyFile, whole.data(), whole.size());
     form->Sending().hotkeys.Get(0).fileName = hotkeyFile;
     form->Sending().expressKeys.Get(0).fileName = hotkeyFile;
     recorder.result = 0;

@@ -87,10 +87,20 @@ if not found:
         lines += [f"[{section}]", f"{key}={value}"]
     else:
         lines.insert(first_header + 1, f"{key}={value}")
+# The temporary copy is made afresh, owner-only from its first byte (the
+# file may hold a password), and takes the file's own mode before it
+# replaces it; whatever an earlier run left under its name goes first, and
+# nothing behind such a name is ever written.
 temporary = path + ".set_ini_key"
-with open(temporary, "wb") as out:
+try:
+    if os.path.lexists(temporary):
+        os.unlink(temporary)
+    fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o600)
+except OSError as e:
+    sys.exit(f"set_ini_key: {temporary}: {e.strerror}; set {key}={value} in its [{section}] by hand")
+with os.fdopen(fd, "wb") as out:
     out.write(bom + (end.join(lines) + end).encode("latin-1"))
-os.chmod(temporary, os.stat(path).st_mode & 0o7777)
+    os.fchmod(out.fileno(), os.stat(path).st_mode & 0o7777)
 os.replace(temporary, path)
 PY
 }

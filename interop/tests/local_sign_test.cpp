@@ -159,6 +159,33 @@ TEST_F(LocalSign, SettingsAreSetInEveryFormOfTheFileAndTheRestKept) {
   }
 }
 
+// The script's temporary copy is its own: whatever an earlier run or
+// another hand left under its name (a link to another file, a FIFO) is
+// neither written through nor waited on, and the file set stays a file.
+TEST_F(LocalSign, TheTemporaryCopyOfASettingsFileIsMadeAfresh) {
+  for (const char* what : {"link", "fifo"}) {
+    SCOPED_TRACE(what);
+    const std::string ini = root_ + "/fresh.ini", temporary = ini + ".set_ini_key", other = root_ + "/other.txt";
+    fs::remove(ini);
+    fs::remove(temporary);
+    std::ofstream(ini, std::ios::binary) << "[Access]\nFullPassword=h\n";
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(other, std::ios::binary) << "keep";
+    if (std::string(what) == "link")
+      fs::create_symlink(other, temporary);
+    else
+      ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0);
+    const std::string out = Run("", "if set_ini_key '" + ini + "' Internet Port 24567; then echo SET; else echo REFUSED; fi");
+    EXPECT_NE(out.find("SET"), std::string::npos) << out;
+    EXPECT_FALSE(fs::is_symlink(ini));
+    std::ifstream in(ini, std::ios::binary), kept(other, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Access]\nFullPassword=h\n[Internet]\nPort=24567\n");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
+    EXPECT_EQ(fs::status(ini).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+  }
+}
+
 // A settings file kept elsewhere behind a symbolic link (or a chain of
 // them) is set where it lies: the links stay links, and the file they name
 // holds the new value with its permissions. Something other than a file in

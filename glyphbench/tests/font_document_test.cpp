@@ -55,11 +55,11 @@ TEST_F(FontDocument, ACutShortFileIsRefusedWholeAndLeavesTheDocumentAlone) {
     const std::string full = WriteFont("FULL.PTN", 8, 2, 5);
     std::vector<uint8_t> bytes = TTempFolder::Read(full);
     bytes.pop_back();
-    OpenFontDocument(full);
+    ASSERT_EQ(OpenFontDocument(full), TOpenResult::Opened);
     const std::string cut = folder_.Write("CUT.PTN", bytes);
     for (const std::string& path : {cut, folder_.Write("BAD.PTN", {1, 2, 3})}) {
         SCOPED_TRACE(path);
-        EXPECT_THROW(OpenFontDocument(path), EReadError);
+        EXPECT_THROW(static_cast<void>(OpenFontDocument(path)), EReadError);
         EXPECT_EQ(Frames().Count(), 5);
         EXPECT_EQ(gm::GraphicData().DocumentName, full);
         EXPECT_EQ(PartlyReadFile(), "");

@@ -180,7 +180,7 @@ TEST_F(AnimPreviewTest, ThePreviewsErrorBoxOfADamagedImportedPictureIsInFrontAnd
         return static_cast<int>(QDialog::Rejected);
     });
     EAnimList& list = MessageDocument().animations;
-    anim.EditAnimation(list, list.Add(std::make_unique<ANIMA>()));
+    static_cast<void>(anim.EditAnimation(list, list.Add(std::make_unique<ANIMA>())));  // only the box it shows counts here
     watch.stop();
     EXPECT_FALSE(texts.filter("Wrong LOGO file format !").isEmpty()) << texts.join(" | ").toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(" | ").toStdString();

@@ -577,6 +577,6 @@ TEST(FontWindow, EveryWritingCommandAsksInFrench) {
     EXPECT_TRUE(asked.join('\n').contains(QString::fromUtf8("Avertissement|") + QString::fromStdString(taken)))
         << asked.join('\n').toStdString();
     SetQuestionHandler(nullptr);
-    InstallGraphicLanguage("ENGLISH");
+    EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
     QApplication::processEvents();
 }

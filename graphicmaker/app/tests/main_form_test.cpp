@@ -867,7 +867,7 @@ TEST(MainForm, FrenchLeavesNoEnglishText) {
                 ADD_FAILURE() << where << ": \"" << word.toStdString() << "\" still English in \""
                               << found->second.toStdString() << "\"";
     }
-    InstallGraphicLanguage("ENGLISH");
+    EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
     QApplication::processEvents();
 }
 
@@ -887,7 +887,7 @@ TEST(MainForm, FrenchReachesQtsOwnWindowsAndTheColourNames) {
     TColorOptionFrame& colours = *form.ColorOptionFrame();
     EXPECT_EQ(colours.CellName(2, 0).toStdString(), "COULEUR 2");
     EXPECT_TRUE(colours.ColorName().startsWith("COULEUR ")) << colours.ColorName().toStdString();
-    InstallGraphicLanguage("ENGLISH");
+    EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
     QApplication::processEvents();
     EXPECT_EQ(QMessageBox(QMessageBox::Question, "Q", "?", QMessageBox::Yes).button(QMessageBox::Yes)->text(), "&Yes");
     EXPECT_EQ(colours.CellName(2, 0).toStdString(), "COLOR 2");
@@ -902,7 +902,7 @@ TEST(MainForm, FrenchFromTheComposersLanguageSetting) {
     EXPECT_EQ(form.Action("Open1")->text(), "&Ouvrir un fichier");
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("Nuvix Créateur graphique - Sans titre"));
     EXPECT_EQ(form.ToolButton("PenToolBtn")->toolTip(), "Crayon");
-    InstallGraphicLanguage("ENGLISH");
+    EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
     QApplication::processEvents();
     EXPECT_EQ(form.Action("Open1")->text(), "&Open file");
 }
@@ -1127,7 +1127,7 @@ protected:
     void TearDown() override {
         QDir::setCurrent(saved);
         SetSiblingProgramFolder("");
-        InstallGraphicLanguage("ENGLISH");
+        EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
         qApp->setStyleSheet(QString());
     }
     // Four-colour stamps of the given sizes as a file.
@@ -1386,7 +1386,7 @@ TEST(MainForm, EveryWritingCommandAsksInFrench) {
     EXPECT_TRUE(asked.join('\n').contains(QString::fromUtf8("Avertissement|") + QString::fromStdString(taken)))
         << asked.join('\n').toStdString();
     SetQuestionHandler(nullptr);
-    InstallGraphicLanguage("ENGLISH");
+    EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
     QApplication::processEvents();
 }
 

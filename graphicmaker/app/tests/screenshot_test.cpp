@@ -154,7 +154,7 @@ TEST(Screenshots, MainWindowInFrenchWithASquarePictureForAWideSign) {
     QApplication::processEvents();
     EXPECT_EQ(f.Frames().Count(), 1) << "the square picture is open";
     Shoot(form, "main_window_fr_square_picture");
-    InstallGraphicLanguage("ENGLISH");
+    EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
     QApplication::processEvents();
 }
 

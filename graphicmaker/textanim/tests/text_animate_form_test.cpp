@@ -275,7 +275,7 @@ TEST_F(TextAnimateFormTest, CreateFramesInsertsAfterTheCurrentFrameWithOneUndoSt
     ASSERT_EQ(GraphicData().Undo->Count(), 1);
     auto item = GraphicData().Undo->Pop();
     int32_t current = GraphicData().CurrentFrameIndex;
-    item->Restore(images, current);
+    EXPECT_TRUE(item->Restore(images, current));
     EXPECT_EQ(images.Count(), 2);
     EXPECT_EQ(current, 0);
 }

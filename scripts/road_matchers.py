@@ -651,7 +651,20 @@ def Hits(root, build, jobs=None, log=None):
 
         def PchFlags(group):
             made = headers.get(group) and headers[group].result()
-            return ["-include-pch", made] if made else ["-include", groups[group][1]] if groups[group][1] else []
+            if made:
+                return ["-include-pch", made]
+            pch = groups[group][1]
+            if not pch:
+                return []
+            # Included as text through a file of its own name: clang takes a
+            # header named by -include for the compiler's precompiled one
+            # beside it (cmake_pch.hxx.gch after a build), which it cannot read.
+            wrapper = os.path.join(folder, "text-" + Sha(pch.encode()) + ".h")
+            if not os.path.exists(wrapper):
+                with open(wrapper + ".part", "w", encoding="utf-8") as f:
+                    f.write(f'#include "{pch}"\n')
+                os.replace(wrapper + ".part", wrapper)
+            return ["-include", wrapper]
 
         def One(keyed):
             key, batch = keyed

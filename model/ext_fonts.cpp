@@ -42,7 +42,7 @@ ExtFontItem ExtFontItem::Load(const ExtFontManager& manager, const std::string& 
     // written again names the font folder's file only.
     const std::string& kept = bare.empty() ? name : bare;
     try {
-        return FromFont(kept, std::make_shared<const TPtnFont>(ReadPtnFont(bytes, bare)));
+        return FromFont(kept, std::make_shared<const TPtnFont>(ReadSignFont(bytes, bare)));
     } catch (const EReadError& e) {
         ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
         ExtFontItem item;

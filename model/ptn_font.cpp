@@ -83,6 +83,14 @@ TPtnFont LoadPtnFontFile(const std::string& path) {
     return ReadPtnFont(ReadWholeFile(path), ExtractFileName(path));
 }
 
+TPtnFont ReadSignFont(const std::vector<uint8_t>& bytes, const std::string& name) {
+    TPtnFont font = ReadPtnFont(bytes, name);
+    if (font.data.size() % static_cast<size_t>(font.GlyphSize()) != 0)
+        throw EReadError(name + ": the file ends inside glyph " + std::to_string(font.GlyphCount() + 1) +
+                         "; it is no whole font");
+    return font;
+}
+
 std::vector<uint8_t> WritePtnFont(const TPtnFont& font) {
     std::vector<uint8_t> bytes;
     bytes.reserve(kPtnHeaderSize + font.data.size());

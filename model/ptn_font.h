@@ -69,6 +69,10 @@ inline bool PtnGlyphBit(const uint8_t* glyph, int32_t rowBytes, int32_t x, int32
 TPtnFont ReadPtnFont(const std::vector<uint8_t>& bytes, const std::string& name = "font");
 // Reads a .PTN file; EFOpenError when it cannot be opened, else as above.
 TPtnFont LoadPtnFontFile(const std::string& path);
+// Reads a .PTN file image as the sign reads its fonts: as ReadPtnFont, and
+// a font is taken whole or not at all, so data that is no whole number of
+// glyph slots (a file cut inside a glyph) raises EReadError too.
+TPtnFont ReadSignFont(const std::vector<uint8_t>& bytes, const std::string& name = "font");
 
 // The file image of a font: the header, then the data as it stands.
 std::vector<uint8_t> WritePtnFont(const TPtnFont& font);

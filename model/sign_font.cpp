@@ -85,7 +85,8 @@ void EFont::SetClock(std::function<TDateTime()> clock) { Clock() = std::move(clo
 void EFont::LoadSlot(int32_t slot, const std::string& fileName) {
     std::string path = IncludeTrailingPathDelimiter(folder.empty() ? std::string("./") : folder) + fileName;
     std::string found = FindFileNoCase(path);
-    auto font = std::make_shared<const TPtnFont>(LoadPtnFontFile(found.empty() ? path : found));
+    const std::string& file = found.empty() ? path : found;
+    auto font = std::make_shared<const TPtnFont>(ReadSignFont(ReadWholeFile(file), ExtractFileName(file)));
     fontWidth[slot] = font->width;
     fontHeight[slot] = font->height;
     glyphSize[slot] = static_cast<int16_t>(font->GlyphSize());

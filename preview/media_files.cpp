@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/file_util.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "model/jbitmap.h"
 #include "model/logo_file.h"
@@ -17,10 +18,13 @@ bool OneOf(const std::string& ext, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* e) { return ext == e; });
 }
 
-// Reads pictures 0 .. limit - 1 of the file.
+// Reads pictures 0 .. limit - 1 of the file. The reader's own boxes (a
+// wrong kind, ...) are kept quiet: they do not name the file, and the
+// caller tells the operator once, naming it, when false comes back.
 bool LoadPictures(const std::string& path, size_t limit, std::vector<TBitmap>& pictures) {
     pictures.clear();
     if (!FileExists(path)) return false;
+    TQuietReports quiet;
     ELogoFile file(path);
     if (file.status != lfOk || file.pictureCount <= 0) return false;
     const int32_t count = std::min<int32_t>(file.pictureCount, static_cast<int32_t>(limit));

@@ -92,7 +92,9 @@ bool TSignviewerForm::ReadSignHeader(const std::string& path) {
         ProgramData().CurrentFileName = path;
         return true;
     }
-    ReportMessage(tr("Not a valid QEL file...").toStdString(), tr("ERROR").toStdString(), TReportIcon::Error);
+    // The box names the file: several may be named on the command line.
+    ReportMessage(tr("%1 Not a valid QEL file...").arg(QString::fromStdString(path)).toStdString(),
+                  tr("ERROR").toStdString(), TReportIcon::Error);
     return false;
 }
 

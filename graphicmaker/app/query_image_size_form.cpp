@@ -60,7 +60,8 @@ TQueryImageSizeForm::TQueryImageSizeForm(QWidget* parent) : QDialog(parent) {
     limitLabel_ = new QLabel(this);
     limitLabel_->setObjectName("LimitLabel");
     limitLabel_->setWordWrap(true);
-    // Out-of-range values are typed freely and brought into range on OK.
+    // Out-of-range values are typed freely; on OK a larger one is brought
+    // into range and one below 1 is refused with a word.
     widthEdit_->setRange(-9999, 99999);
     heightEdit_->setRange(-9999, 99999);
     widthEdit_->setValue(64);
@@ -118,10 +119,20 @@ bool TQueryImageSizeForm::Execute(int& width, int& height) {
         if (gm::ExecModal(*this) != QDialog::Accepted) return false;
         int w = widthEdit_->value();
         int h = heightEdit_->value();
+        // A size of 0 or less is no picture: it is told and asked again,
+        // never replaced by another size behind the operator's back.
+        if (w < 1 || h < 1) {
+            ReportMessage(tr("%1 x %2 is no picture size: the width must be 1 to %3 and the height 1 to %4.")
+                              .arg(w)
+                              .arg(h)
+                              .arg(kMaxWidth)
+                              .arg(kMaxHeight)
+                              .toStdString(),
+                          "ERROR", TReportIcon::Error);
+            continue;
+        }
         if (w > kMaxWidth) w = kMaxWidth;
-        if (w < 1) w = 64;
         if (h > kMaxHeight) h = kMaxHeight;
-        if (h < 1) h = 64;
         widthEdit_->setValue(w);
         heightEdit_->setValue(h);
         // A size the colour mode's files cannot hold is never taken: every

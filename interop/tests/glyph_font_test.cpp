@@ -11,6 +11,7 @@
 #include "glyphbench/font_file.h"
 #include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
+#include "interop/tests/mono_palette_fixture.h"
 #include "interop/tests/pc_side.h"
 #include "model/tests/temp_folder.h"
 
@@ -18,21 +19,14 @@ namespace {
 
 using interop_test::RunCommand;
 
-class GlyphFontTest : public ::testing::Test {
+class GlyphFontTest : public interop_test::MonoPaletteFixture {
  protected:
   void SetUp() override {
     // The player loads all of its fonts; the editor's font takes slot 4.
     for (const auto& entry : std::filesystem::directory_iterator(SIGN_FONT_DIR))
       if (entry.path().extension() == ".PTN")
         std::filesystem::copy_file(entry.path(), folder_.File(entry.path().filename().string()));
-    gm::GraphicData().ColorMode = gm::kModeMono;
-    gm::BuildPalettes();
-  }
-  void TearDown() override {
-    gm::ReleasePalettes();
-    gm::GraphicData().ColorMode = gm::kModeFour;
-    gm::GraphicData().DefaultWidth = 64;
-    gm::GraphicData().DefaultHeight = 64;
+    MonoPaletteFixture::SetUp();
   }
   TTempFolder folder_;
 };

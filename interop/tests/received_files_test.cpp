@@ -64,7 +64,7 @@ std::vector<std::string> LeftOvers(const RunningPlayer& player) {
   return found;
 }
 
-std::string Joined(const std::vector<std::string>& names) {
+std::string JoinedNames(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& n : names) text += n + " ";
   return text;
@@ -130,7 +130,7 @@ TEST(ReceivedFilesTest, ABrokenMessageInPlayIsReplacedWhenItIsSentAgain) {
   EXPECT_TRUE(WaitFor([&] { return ReadFile(stored) == ReadFile(message); }))
       << "the junk stayed\n" << player.Output();
   EXPECT_TRUE(WaitFor(shows)) << player.Output();
-  EXPECT_TRUE(WaitFor([&] { return LeftOvers(player).empty(); })) << Joined(LeftOvers(player));
+  EXPECT_TRUE(WaitFor([&] { return LeftOvers(player).empty(); })) << JoinedNames(LeftOvers(player));
 }
 
 // Kills the player (SIGKILL, as a power cut) during a send, right after the
@@ -202,7 +202,7 @@ TEST(ReceivedFilesTest, PowerCutsLeaveEveryFileWholeAndNoTemporaryFile) {
     for (const std::string& a : allowed) known = known || now == a;
     EXPECT_TRUE(known) << "round " << round << ": the stored file is " << now.size()
                        << " bytes, not a version the PC may have left";
-    EXPECT_TRUE(LeftOvers(player).empty()) << "round " << round << ": " << Joined(LeftOvers(player));
+    EXPECT_TRUE(LeftOvers(player).empty()) << "round " << round << ": " << JoinedNames(LeftOvers(player));
   }
   EXPECT_GE(answered, 4);
 }

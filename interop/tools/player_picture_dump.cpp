@@ -36,6 +36,7 @@
 #include "player/foundation/player_folders.h"
 #include "player/foundation/streams.h"
 #include "player/render/font.h"
+#include "player/render/font_list.h"
 #include "player/render/jbitmap.h"
 #include "player/render/line_image.h"
 #include "player/render/pixel_surface.h"
@@ -109,6 +110,23 @@ int DumpCell(const char* folder, int colourFlag, int fontNumber, int code) {
   return 0;
 }
 
+// Reads one font file as the sign reads a font: "whole <width> <height>
+// <glyph bytes>" or "damaged <why>".
+int DumpFontFile(const char* path) {
+  ExtFontItem item;
+  try {
+    const FontRead read = ReadFontFile(AnsiString(path), item);
+    if (read.Whole)
+      std::printf("whole %u %u %d\n", unsigned(item.Width), unsigned(item.Height), int(item.DataSize));
+    else
+      std::printf("damaged %s\n", read.Why);
+  } catch (const Exception& e) {
+    std::printf("damaged %s\n", e.Message());
+  }
+  std::free(item.GlyphData);
+  return 0;
+}
+
 int DumpLines(const char* folder, int rows, int height, const char* hex) {
   std::vector<uint8_t> code;
   for (const char* p = hex; p[0] && p[1]; p += 2)
@@ -157,12 +175,14 @@ int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "pictures") == 0) return DumpPictures(argv[2], argv[3], std::atoi(argv[4]));
   if (argc == 6 && std::strcmp(argv[1], "font") == 0)
     return DumpCell(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if (argc == 3 && std::strcmp(argv[1], "fontfile") == 0) return DumpFontFile(argv[2]);
   if (argc == 6 && std::strcmp(argv[1], "line") == 0)
     return DumpLines(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
   if (argc == 5 && std::strcmp(argv[1], "video") == 0) return DumpVideoFrame(argv[2], argv[3], std::atoi(argv[4]));
   std::fprintf(stderr,
                "usage: player_picture_dump pictures <folder> <file> <count>\n"
                "       player_picture_dump font <folder> <colour flag> <font number> <code>\n"
+               "       player_picture_dump fontfile <font file>\n"
                "       player_picture_dump line <font folder> <rows> <line height> <hex>\n"
                "       player_picture_dump video <program folder> <video name> <frame>\n");
   return 2;

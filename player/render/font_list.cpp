@@ -34,7 +34,8 @@ FontRead ReadFontStream(TStream& file, ExtFontItem& item) {
   file.ReadBuffer(&width, 2);
   const int32_t glyphSize = static_cast<int32_t>(height) * ((width + 7) / 8);
   if (glyphSize <= 0) return damaged("has a glyph height or width of 0");
-  if (glyphSize > 32767) return damaged("has glyphs larger than a font's");
+  // Width, height and glyph size are kept as signed 16-bit numbers.
+  if (glyphSize > 32767 || width > 32767 || height > 32767) return damaged("has glyphs larger than a font's");
   const int32_t dataSize = file.Size - kHeaderBytes;
   // The glyph count follows from the size: a file cut short (or another
   // kind of file) ends inside a glyph, or before the first one.

@@ -53,7 +53,8 @@ struct [[nodiscard]] FontRead {
 // Reads a .PTN file into item (name untouched, new glyph data allocated).
 // Throws Exception when the file cannot be opened (or holds no regular
 // file). A font is taken whole or not at all: a file shorter than its
-// header, a height or width of 0, a glyph slot that does not fit 16 bits,
+// header, a height or width of 0, a height, width or glyph slot that does not
+// fit a signed 16-bit number,
 // data that is no whole number of slots (a file cut inside a glyph) or
 // that holds no glyph after the two blank slots leaves the item without
 // glyph data (size 0), and the result says why.

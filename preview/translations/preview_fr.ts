@@ -151,8 +151,8 @@
     <context>
         <name>TSignviewerForm</name>
         <message>
-            <source>Not a valid QEL file...</source>
-            <translation>Ce n'est pas un fichier QEL valide...</translation>
+            <source>%1 Not a valid QEL file...</source>
+            <translation>%1 Fichier QEL non valide...</translation>
         </message>
         <message>
             <source>ERROR</source>

@@ -16,6 +16,7 @@
 #include "base/report.h"
 #include "base/stream.h"
 #include "base/tests/user_files_check.h"
+#include "winkit/tests/damage_walk.h"
 #include "model/image_format.h"
 #include "model/line_image.h"
 #include "model/message_document.h"
@@ -315,7 +316,7 @@ TEST_F(SignviewerTest, AFileThatCannotBePlayedIsToldOnceAndNotPlayed) {
         std::string path;
         std::string text;
     } cases[] = {
-        {"another kind", temp.Write("BAD.S8A", {0x34, 0x12, 0, 0, 0, 0, 0, 0}), "Not a valid QEL file..."},
+        {"another kind", temp.Write("BAD.S8A", {0x34, 0x12, 0, 0, 0, 0, 0, 0}), temp.File("BAD.S8A") + " Not a valid QEL file..."},
         {"cut short", temp.Write("CUT.S8B", bytes), ""},
     };
     for (const auto& c : cases) {
@@ -331,6 +332,43 @@ TEST_F(SignviewerTest, AFileThatCannotBePlayedIsToldOnceAndNotPlayed) {
         EXPECT_FALSE(shown);
         EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
     }
+}
+
+// The damage walk of the command line: a message file named on it, in every
+// form of damage, is told in one box that names it and is not played; the
+// run ends with the failure code, the file stays as it was, and nothing
+// hangs on a FIFO. (The viewer reads a file by its header, whatever its
+// extension, so the sign's own message extension stands for all; the walk
+// knows no count field of the message file to raise, so that form is left
+// out.)
+TEST_F(SignviewerTest, EveryDamagedFileOnTheCommandLineIsNamedAndNotPlayed) {
+    const std::string whole = WriteMessage("WHOLE", 80, 2, "");
+    const std::string good = damage_walk::ReadBytes(whole);
+    const std::string foreign = "BM" + std::string(60, '\x11');
+    const std::string path = temp.File("D" + ProgramData().GetMessageFileExt());
+    for (const damage_walk::TDamageForm& damage : damage_walk::DamageForms(good, foreign)) {
+        SCOPED_TRACE(damage.name);
+        damage_walk::Clear(path);
+        damage.make(path);
+        const std::string before = damage_walk::Fingerprint(path);
+        boxes.clear();
+        bool shown = false;
+        TSignviewerForm form(QStringList{QString::fromStdString(path)}, folder);
+        {
+            damage_walk::TFifoFeeder feeder(path, good);
+            Run(form, [&shown](TSignviewerForm& f) { shown = shown || f.Simulator().isVisible(); });
+        }
+        std::string said;
+        for (const TBox& b : boxes) said += b.caption + ": " + b.text + "\n";
+        ASSERT_EQ(boxes.size(), 1u) << said;
+        EXPECT_EQ(boxes[0].caption, "ERROR");
+        EXPECT_NE(boxes[0].text.find(path), std::string::npos) << said;
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+        EXPECT_EQ(damage_walk::Fingerprint(path), before);
+        std::printf("  signviewer FILE  %-28s refused\n", damage.name.c_str());
+    }
+    damage_walk::Clear(path);
 }
 
 // A picture file the message names that is no longer one (written over

@@ -43,7 +43,7 @@ TEST(QueryImageSizeForm, BringsTypedValuesIntoRange) {
         const char* w;
         const char* h;
         int outW, outH;
-    } cases[] = {{"0", "500", 64, 400}, {"700", "-3", 600, 64}, {"120", "32", 120, 32}};
+    } cases[] = {{"700", "500", 600, 400}, {"120", "32", 120, 32}};
     TQueryImageSizeForm form;
     for (const Case& c : cases) {
         ModalScript script([&](QDialog&) {
@@ -64,6 +64,37 @@ TEST(QueryImageSizeForm, BringsTypedValuesIntoRange) {
     int w = 10, h = 20;
     EXPECT_FALSE(form.Execute(w, h));
     EXPECT_EQ(w, 10);
+}
+
+// A width or height below 1 is refused with a box that gives the ranges,
+// and the dialog is shown again: the size typed next is taken.
+TEST(QueryImageSizeForm, ASizeBelowOneIsRefusedWithAWordAndAskedAgain) {
+    struct Case {
+        const char* w;
+        const char* h;
+    } cases[] = {{"0", "32"}, {"120", "0"}, {"-3", "-3"}};
+    TQueryImageSizeForm form;
+    for (const Case& c : cases) {
+        std::vector<std::string> said;
+        SetReportHandler([&said](const std::string& text, const std::string&, TReportIcon) { said.push_back(text); });
+        int shown = 0;
+        ModalScript script([&](QDialog&) {
+            ++shown;
+            TypeInto(form.WidthEdit(), shown == 1 ? c.w : "48");
+            TypeInto(form.HeightEdit(), shown == 1 ? c.h : "24");
+            QTest::mouseClick(form.OkButton(), Qt::LeftButton);
+            return form.result();
+        });
+        int w = 64, h = 64;
+        ASSERT_TRUE(form.Execute(w, h));
+        SetReportHandler(nullptr);
+        EXPECT_EQ(shown, 2) << c.w << " x " << c.h;
+        ASSERT_EQ(said.size(), 1u) << c.w << " x " << c.h;
+        EXPECT_NE(said[0].find("1 to 600"), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("1 to 400"), std::string::npos) << said[0];
+        EXPECT_EQ(w, 48);
+        EXPECT_EQ(h, 24);
+    }
 }
 
 TEST(QueryFileSaveForm, ResultsOfTheButtonsAndOfClosing) {

@@ -333,6 +333,10 @@ Remplacer %2 ?</translation>
     <context>
         <name>TQueryImageSizeForm</name>
         <message>
+            <source>%1 x %2 is no picture size: the width must be 1 to %3 and the height 1 to %4.</source>
+            <translation>%1 x %2 n&apos;est pas une taille d&apos;image : la largeur doit être de 1 à %3 et la hauteur de 1 à %4.</translation>
+        </message>
+        <message>
             <source>In this colour mode a picture holds at most %1 pixels (width x height): its picture files keep each picture in %1 pixels or fewer.</source>
             <translation>Dans ce mode de couleurs, une image contient au plus %1 points (largeur x hauteur) : ses fichiers d&apos;images gardent chaque image en %1 points ou moins.</translation>
         </message>

@@ -48,6 +48,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import threading
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -661,9 +662,10 @@ def Hits(root, build, jobs=None, log=None):
             # beside it (cmake_pch.hxx.gch after a build), which it cannot read.
             wrapper = os.path.join(folder, "text-" + Sha(pch.encode()) + ".h")
             if not os.path.exists(wrapper):
-                with open(wrapper + ".part", "w", encoding="utf-8") as f:
+                part = f"{wrapper}.{threading.get_ident()}.part"
+                with open(part, "w", encoding="utf-8") as f:
                     f.write(f'#include "{pch}"\n')
-                os.replace(wrapper + ".part", wrapper)
+                os.replace(part, wrapper)
             return ["-include", wrapper]
 
         def One(keyed):

@@ -13,7 +13,6 @@ namespace gb {
 
 namespace {
 
-std::string g_partlyReadFile;
 TFileWithMoreGlyphs g_moreGlyphs;
 std::optional<TPtnFont> g_unchangedFont;
 
@@ -24,8 +23,6 @@ TPtnFont DocumentFont() {
 }
 
 }  // namespace
-
-const std::string& PartlyReadFile() { return g_partlyReadFile; }
 
 const TFileWithMoreGlyphs& FileWithMoreGlyphs() { return g_moreGlyphs; }
 
@@ -58,7 +55,6 @@ TOpenResult OpenFontDocument(const std::string& path) {
         data.DocumentName = path;
         data.CurrentFrameIndex = 0;
         data.ImageModified = false;
-        g_partlyReadFile.clear();
         g_moreGlyphs = fileGlyphs > kMaxFontGlyphs ? TFileWithMoreGlyphs{path, fileGlyphs} : TFileWithMoreGlyphs();
         RememberUnchangedFont();
     });
@@ -71,7 +67,6 @@ void TakeImportedFont(std::vector<TBitmap32> glyphs) {
     if (!data.Images) data.Images = std::make_unique<gm::ZolImageList>();
     data.Images->Clear();
     GlyphHistories().Clear();
-    g_partlyReadFile.clear();
     g_moreGlyphs = TFileWithMoreGlyphs();
     for (const TBitmap32& glyph : glyphs) {
         auto frame = std::make_unique<gm::ZolImage>(glyph);
@@ -101,7 +96,6 @@ void SaveFontDocument() {
     SaveFontFile(gm::GraphicData().DocumentName);
     gm::GraphicData().ImageModified = false;
     RememberUnchangedFont();
-    g_partlyReadFile.clear();
     if (g_moreGlyphs.path == gm::GraphicData().DocumentName) g_moreGlyphs = TFileWithMoreGlyphs();
 }
 
@@ -110,7 +104,6 @@ void SaveFontDocumentAs(const std::string& path) {
     gm::GraphicData().DocumentName = path;
     gm::GraphicData().ImageModified = false;
     RememberUnchangedFont();
-    if (path == g_partlyReadFile) g_partlyReadFile.clear();
     if (path == g_moreGlyphs.path) g_moreGlyphs = TFileWithMoreGlyphs();
 }
 

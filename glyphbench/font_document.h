@@ -51,12 +51,6 @@ enum class TOpenResult { Opened, NotFound };
 // one among them, leaves the document as it was.
 [[nodiscard]] TOpenResult OpenFontDocument(const std::string& path);
 
-// The path of the font file the document was opened from when that file
-// did not read whole; "" when the document holds a whole font (after a
-// whole open, an import, a new start or a save). Saving over this file
-// would write it back as a shorter font: the window asks first.
-const std::string& PartlyReadFile();
-
 // The font file the document was opened from when that file holds more
 // glyphs than the editor reads (kMaxFontGlyphs), with the number it holds;
 // "" and 0 otherwise (after another open, an import, a new start or a

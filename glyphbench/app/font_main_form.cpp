@@ -226,16 +226,7 @@ bool TMainForm::ConfirmSaveOver(const std::string& path) {
             TReportAnswer::Yes)
             return false;
     }
-    if (PartlyReadFile().empty() || path != PartlyReadFile()) return true;
-    const QString text =
-        tr("%1 did not read whole: only the %2 glyphs before the break were loaded.\n"
-           "Saving writes these %2 glyphs over the file, and the rest of it is lost.\n"
-           "Save over it anyway?")
-            .arg(Qs(path))
-            .arg(Data().Images->Count());
-    // Yes loses the rest of the file: the answer that is ready is No.
-    return AskQuestion(text.toStdString(), tr("Save Font").toStdString(), TReportButtons::YesNoDefaultNo) ==
-           TReportAnswer::Yes;
+    return true;
 }
 
 void TMainForm::ShowFontError(const std::exception& error) {
@@ -327,8 +318,7 @@ void TMainForm::SaveFontAsClick() {
     if (ExtractFileExt(path).empty()) path += "." + DefaultExtension();
     // An existing file is replaced only when the operator agrees; a file the
     // editor read only in part has a question of its own.
-    const bool readInPart = (!FileWithMoreGlyphs().path.empty() && path == FileWithMoreGlyphs().path) ||
-                            (!PartlyReadFile().empty() && path == PartlyReadFile());
+    const bool readInPart = !FileWithMoreGlyphs().path.empty() && path == FileWithMoreGlyphs().path;
     if (!ConfirmSaveOver(path) || (!readInPart && !MayWriteUserFile(TUserFile(path)))) return;
     // The file holds the work the tool has not stored yet.
     CommitPendingWork();

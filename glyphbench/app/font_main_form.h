@@ -68,8 +68,8 @@ private:
     void OpenFont(bool commandLine);
     void ShowFontError(const std::exception& error);
     // True when the document may be written to path: always, except over
-    // the file it was read from when that did not read whole or holds more
-    // glyphs than the 144 read, where the operator is asked first.
+    // the file it was read from when that holds more glyphs than the 144
+    // read, where the operator is asked first.
     [[nodiscard]] bool ConfirmSaveOver(const std::string& path);
 
     QStringList parameters_;

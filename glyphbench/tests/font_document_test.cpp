@@ -62,7 +62,6 @@ TEST_F(FontDocument, ACutShortFileIsRefusedWholeAndLeavesTheDocumentAlone) {
         EXPECT_THROW(static_cast<void>(OpenFontDocument(path)), EReadError);
         EXPECT_EQ(Frames().Count(), 5);
         EXPECT_EQ(gm::GraphicData().DocumentName, full);
-        EXPECT_EQ(PartlyReadFile(), "");
     }
 }
 

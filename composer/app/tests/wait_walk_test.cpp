@@ -231,8 +231,9 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
         return true;
     });
     std::map<std::string, QString> reached;  // dialog and button, what its wait waited for
-    for (const std::string& name : actions) {
-        SCOPED_TRACE(name);
+    // Runs `drive` in a window of its own with every dialog it opens walked,
+    // then checks that no wait took anything and notes the waits reached.
+    const auto walkInWindow = [&](const std::function<void(wait_walk::TDialogWalk&)>& drive) {
         Start();
         // The window's start names its own sends.
         SignListSend() = pumpingSend;
@@ -244,12 +245,7 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
                 fixture.dialogs.push_back(d.objectName().toStdString());
                 return walk.Run(d);
             });
-            const auto run = [this, name] {
-                for (const auto& [named, command] : winkit_test::Commands(form.get()))
-                    if (named == name && command.action) command.action->trigger();
-                    else if (named == name && command.button) command.button->click();
-            };
-            walk.Command(name, run, run);
+            drive(walk);
             SetModalHook(nullptr);
             wait_walk::ExpectNoWaitTookAnything(walk);
             for (const wait_walk::TDialogWalk::TWait& wait : walk.waits) reached[wait.where] = wait.waiting.what;
@@ -257,40 +253,38 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
         ProgramData().MessageModified = 0;
         if (form) form->close();
         form.reset();
+    };
+    for (const std::string& name : actions) {
+        SCOPED_TRACE(name);
+        walkInWindow([this, &name](wait_walk::TDialogWalk& walk) {
+            const auto run = [this, name] {
+                for (const auto& [named, command] : winkit_test::Commands(form.get()))
+                    if (named == name && command.action) command.action->trigger();
+                    else if (named == name && command.button) command.button->click();
+            };
+            walk.Command(name, run, run);
+        });
     }
     // Every control of the main window (its tools, the frames of the
     // strip), driven as the change walk drives them, in one window.
     {
-        Start();
-        SignListSend() = pumpingSend;
-        SingleSignSend() = pumpingSend;
-        wait_walk::TDialogWalk walk(*form);
-        walk.dialogsShown = [this] { return static_cast<int>(fixture.dialogs.size()); };
-        SetModalHook([&](QDialog& d) {
-            fixture.dialogs.push_back(d.objectName().toStdString());
-            return walk.Run(d);
-        });
-        // Each control is held as it is found: a drive may delete a later
-        // one (a tool that is made anew).
-        const std::vector<winkit_test::TDrive> drives = winkit_test::Drives(form.get());
-        std::vector<QPointer<QWidget>> controls;
-        for (const winkit_test::TDrive& d : drives) controls.emplace_back(d.control);
-        for (size_t i = 0; i < drives.size() && form && form->isVisible(); ++i) {
-            const QPointer<QWidget> control = controls[i];
-            const winkit_test::TDrive drive = drives[i];
-            if (!control || !control->isVisible() || !control->isEnabled()) continue;
-            const auto run = [control, drive] {
-                if (control) winkit_test::Drive(drive);
-            };
-            walk.Command("MainForm1: " + winkit_test::DriveName(drive), run, run);
-        }
-        SetModalHook(nullptr);
         SCOPED_TRACE("the main window's controls");
-        wait_walk::ExpectNoWaitTookAnything(walk);
-        for (const wait_walk::TDialogWalk::TWait& wait : walk.waits) reached[wait.where] = wait.waiting.what;
-        ProgramData().MessageModified = 0;
-        if (form) form->close();
-        form.reset();
+        walkInWindow([this](wait_walk::TDialogWalk& walk) {
+            // Each control is held as it is found: a drive may delete a
+            // later one (a tool that is made anew).
+            const std::vector<winkit_test::TDrive> drives = winkit_test::Drives(form.get());
+            std::vector<QPointer<QWidget>> controls;
+            for (const winkit_test::TDrive& d : drives) controls.emplace_back(d.control);
+            for (size_t i = 0; i < drives.size() && form && form->isVisible(); ++i) {
+                const QPointer<QWidget> control = controls[i];
+                const winkit_test::TDrive drive = drives[i];
+                if (!control || !control->isVisible() || !control->isEnabled()) continue;
+                const auto run = [control, drive] {
+                    if (control) winkit_test::Drive(drive);
+                };
+                walk.Command("MainForm1: " + winkit_test::DriveName(drive), run, run);
+            }
+        });
     }
     TFormatCommands::SetRunAndWaitHook(nullptr);
     SignListSend() = savedList;

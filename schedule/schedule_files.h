@@ -102,10 +102,12 @@ public:
     // the working list is merged before the switch, so no day is lost.
     // An archive is not written when the file of one of its entries cannot
     // be found (EWriteError naming it); on any error nothing is written and
-    // the kind stays. Returns the path written.
+    // the kind stays. A ".seh" holds no triggers: after a save there the
+    // schedule holds none either. Returns the path written.
     std::string SaveScheduleFile(const std::string& path);
     // The file a save under the path writes: the path, with the kind's
-    // extension when it has none.
+    // extension when it has none (once after a closing dot: "g." gives
+    // "g.sfh").
     std::string SaveTarget(const std::string& path) const;
     // The file Save As writes under the chosen path: with the extension of
     // the kind it is saved as when it has none, or one that names no

@@ -257,8 +257,11 @@ void TScheduleEditForm::ExportToDisk1Click() {
     RunSending([this] {
         SyncSettings();
         MergeAndRefill();
-        // The sender says how the export ended.
-        static_cast<void>(sender_->ExportToDisk(doc_.Schedule));
+        // The sender says how a failed export ended; a whole one is told in
+        // the status line.
+        std::string folder;
+        if (sender_->ExportToDisk(doc_.Schedule, &folder))
+            statusBar()->showMessage(tr("The schedule was exported to %1.").arg(Qs(folder)));
     });
 }
 

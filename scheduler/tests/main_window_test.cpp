@@ -753,6 +753,7 @@ TEST_F(MainWindow, ASaveSaysWhatItsKindCannotKeepAndTheNameCarriesTheKind) {
         {"Ctrl+S of a .seh, Yes", "", TReportAnswer::Yes, folder / "k.sfh", folder / "k.seh", 1},
         {"Save As .sch", folder / "wk.sch", TReportAnswer::Yes, "", folder / "wk.sch", 0},
         {"Save As .txt", folder / "wk.txt", TReportAnswer::Yes, folder / "wk.txt.sfh", folder / "wk.txt", 0},
+        {"Save As a name ending in a dot", folder / "g.", TReportAnswer::Yes, folder / "g.sfh", folder / "g..sfh", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -773,6 +774,23 @@ TEST_F(MainWindow, ASaveSaysWhatItsKindCannotKeepAndTheNameCarriesTheKind) {
         EXPECT_EQ(form->Document().FileName, c.written);
         EXPECT_EQ(triggers(c.written), 1);
     }
+    // No saves the ".seh" without them, and the window then shows the
+    // schedule as its file holds it.
+    Scheduledata between;
+    between.TriggerKind = kTriggerBetween;
+    between.TriggerValue = (60 << 16) | 85;
+    ASSERT_FALSE(between.FormatTrigger().empty());
+    messages.answers = {TReportAnswer::No};
+    chooser.paths.push_back(folder / "n.seh");
+    form->SaveScheduleAs1->trigger();
+    ASSERT_TRUE(FileExists(folder / "n.seh"));
+    EXPECT_EQ(form->Document().FileName, folder / "n.seh");
+    for (const ScheduleList* list : {&form->Document().Schedule, &form->Document().Shown})
+        for (int i = 0; i < list->Count(); ++i) EXPECT_EQ(list->Items(i).TriggerKind, kTriggerNone) << i;
+    ASSERT_GT(form->EditGrid->rowCount(), 0);
+    for (int row = 0; row < form->EditGrid->rowCount(); ++row)
+        for (int column = 0; column < form->EditGrid->columnCount(); ++column)
+            EXPECT_NE(CellText(form->EditGrid, row, column).toStdString(), between.FormatTrigger()) << row;
     // The refused name was told why.
     messages.messages.clear();
     chooser.paths.push_back(folder / "wk.sch");

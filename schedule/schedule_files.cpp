@@ -331,6 +331,10 @@ void ScheduleDocument::Reset(ScheduleKind kind) {
     Modified = false;
 }
 
+bool ScheduleDocument::NeverSaved() const {
+    return ExtractFilePath(FileName).empty() && StartsText("Untitled.", FileName);
+}
+
 void ScheduleDocument::MergeShown() {
     switch (Kind) {
         case ScheduleKind::Week: Schedule.DeleteWeekday(SelectedWeekday); break;

@@ -90,6 +90,9 @@ public:
     // An empty schedule of a kind: "Untitled" with the kind's extension,
     // Monday or today selected, nothing modified.
     void Reset(ScheduleKind kind);
+    // Whether the schedule was never saved nor opened: its name is the bare
+    // "Untitled" of Reset, not a file's (one may be called "Untitled...").
+    bool NeverSaved() const;
     // Puts the working list back into the schedule: the entries of the
     // selected day (or all, for the file kinds) are replaced by the named
     // entries of the working list, which then is empty.

@@ -205,7 +205,7 @@ void TScheduleEditForm::ShowArchiveProgress(int64_t done, int64_t total) {
 }
 
 void TScheduleEditForm::SaveSchedule1Click() {
-    if (StartsText("Untitled", ExtractFileName(doc_.FileName))) {
+    if (doc_.NeverSaved()) {
         // A cancel or a failure (said by the save) leaves nothing more to do.
         static_cast<void>(SaveScheduleAs1Click());
         return;

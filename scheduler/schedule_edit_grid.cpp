@@ -169,7 +169,7 @@ void TScheduleEditForm::RedrawGrid() {
 QString TScheduleEditForm::ShownFileName() const {
     // A schedule never saved shows its name in the window's language.
     const std::string& name = doc_.FileName;
-    if (ExtractFilePath(name).empty() && StartsText("Untitled.", name)) return tr("Untitled") + Qs(ExtractFileExt(name));
+    if (doc_.NeverSaved()) return tr("Untitled") + Qs(ExtractFileExt(name));
     return Qs(name);
 }
 

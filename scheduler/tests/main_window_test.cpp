@@ -703,7 +703,7 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     form->ToggleWeekday(0, 11);
     // New asks to save; Yes with a cancelled Save As keeps the schedule.
     messages.answers.push_back(TReportAnswer::Yes);
-    form->Document().FileName = folder / "Untitled.sfh";
+    form->Document().FileName = "Untitled.sfh";
     form->NewFileSchedule1->trigger();
     EXPECT_EQ(form->Document().Shown.Count(), 1);
     EXPECT_TRUE(form->Document().Modified);
@@ -723,6 +723,27 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
     EXPECT_EQ(form->Document().FileName, "Untitled.sar");
     EXPECT_TRUE(FileExists(form->Paths().ArchiveFolder + "X.S99"));
+}
+
+// A file whose name begins with "Untitled" is a file like any other: Save
+// writes it in place, without asking for a name.
+TEST_F(MainWindow, AFileNamedUntitledIsSavedInPlace) {
+    for (const char* name : {"Untitled.sfh", "Untitled plan.sfh"}) {
+        SCOPED_TRACE(name);
+        WriteFileSchedule(folder / name, {"A.S99"});
+        auto form = Open();
+        chooser.paths.push_back(folder / name);
+        form->OpenSchedule1->trigger();
+        form->ToggleWeekday(0, 11);
+        ASSERT_TRUE(form->Document().Modified);
+        const size_t asked = chooser.asked.size();
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(chooser.asked.size(), asked) << "a name was asked for";
+        EXPECT_FALSE(form->Document().Modified);
+        EXPECT_EQ(form->Document().FileName, folder / name);
+        EXPECT_EQ(ReadFileSchedule(folder / name).Items(0).Weekdays, kAllWeekdays & ~0x20);
+        EXPECT_EQ(form->StatusFileName->text().toStdString(), folder / name);
+    }
 }
 
 // A ".seh" holds no triggers: a save there says so and offers ".sfh", which

@@ -37,6 +37,8 @@ void ShowFailure(const std::string& text) { ReportMessage(text, "ERROR", TReport
 
 std::string WithExtension(const std::string& chosen, const std::string& extension) {
     if (chosen.empty() || SameText(ExtractFileExt(chosen), extension)) return chosen;
+    // A name ending in a dot takes the extension once ("g." gives "g.seh").
+    if (chosen.back() == '.') return chosen.substr(0, chosen.size() - 1) + extension;
     return chosen + extension;
 }
 

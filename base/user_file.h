@@ -47,7 +47,8 @@ enum class TUserWrite {
 };
 
 // The chosen name with the extension (".seh") added when it does not end in
-// it (without regard to case).
+// it (without regard to case); after a closing dot it is added once ("g."
+// gives "g.seh").
 std::string WithExtension(const std::string& chosen, const std::string& extension);
 // Whether two paths name the same file (the same file on disk, or the same
 // absolute name without regard to case when neither exists).

@@ -331,6 +331,10 @@ void ScheduleDocument::Reset(ScheduleKind kind) {
     Modified = false;
 }
 
+bool ScheduleDocument::NeverSaved() const {
+    return ExtractFilePath(FileName).empty() && StartsText("Untitled.", FileName);
+}
+
 void ScheduleDocument::MergeShown() {
     switch (Kind) {
         case ScheduleKind::Week: Schedule.DeleteWeekday(SelectedWeekday); break;
@@ -389,7 +393,8 @@ void ScheduleDocument::SaveArchive(TStream& s) {
 }
 
 std::string ScheduleDocument::SaveTarget(const std::string& path) const {
-    return ExtractFileExt(path).empty() ? path + KindExtension(Kind) : path;
+    const std::string ext = ExtractFileExt(path);
+    return ext.empty() || ext == "." ? WithExtension(path, KindExtension(Kind)) : path;
 }
 
 namespace {
@@ -410,7 +415,7 @@ std::string ScheduleDocument::SaveAsTarget(const std::string& path) const {
     if ((ext == ".sch" && kind != ScheduleKind::Week) || (ext == ".sdh" && kind != ScheduleKind::Date)) return "";
     for (const char* known : {".sch", ".sdh", ".seh", ".sfh", ".sar"})
         if (ext == known) return path;
-    return path + KindExtension(kind);
+    return WithExtension(path, KindExtension(kind));
 }
 
 bool ScheduleDocument::KeepsAllIn(const std::string& path) const {
@@ -450,6 +455,12 @@ std::string ScheduleDocument::SaveScheduleFile(const std::string& path) {
         LoadShown();
         throw;
     }
+    // A ".seh" holds no triggers: the schedule is what its file now holds.
+    if (ext == ".seh")
+        for (int i = 0; i < Schedule.Count(); ++i) {
+            Schedule.Items(i).TriggerKind = kTriggerNone;
+            Schedule.Items(i).TriggerValue = 0;
+        }
     LoadShown();
     FileName = target;
     Modified = false;

@@ -90,6 +90,9 @@ public:
     // An empty schedule of a kind: "Untitled" with the kind's extension,
     // Monday or today selected, nothing modified.
     void Reset(ScheduleKind kind);
+    // Whether the schedule was never saved nor opened: its name is the bare
+    // "Untitled" of Reset, not a file's (one may be called "Untitled...").
+    bool NeverSaved() const;
     // Puts the working list back into the schedule: the entries of the
     // selected day (or all, for the file kinds) are replaced by the named
     // entries of the working list, which then is empty.
@@ -102,10 +105,12 @@ public:
     // the working list is merged before the switch, so no day is lost.
     // An archive is not written when the file of one of its entries cannot
     // be found (EWriteError naming it); on any error nothing is written and
-    // the kind stays. Returns the path written.
+    // the kind stays. A ".seh" holds no triggers: after a save there the
+    // schedule holds none either. Returns the path written.
     std::string SaveScheduleFile(const std::string& path);
     // The file a save under the path writes: the path, with the kind's
-    // extension when it has none.
+    // extension when it has none (once after a closing dot: "g." gives
+    // "g.sfh").
     std::string SaveTarget(const std::string& path) const;
     // The file Save As writes under the chosen path: with the extension of
     // the kind it is saved as when it has none, or one that names no

@@ -205,7 +205,7 @@ void TScheduleEditForm::ShowArchiveProgress(int64_t done, int64_t total) {
 }
 
 void TScheduleEditForm::SaveSchedule1Click() {
-    if (StartsText("Untitled", ExtractFileName(doc_.FileName))) {
+    if (doc_.NeverSaved()) {
         // A cancel or a failure (said by the save) leaves nothing more to do.
         static_cast<void>(SaveScheduleAs1Click());
         return;
@@ -257,8 +257,11 @@ void TScheduleEditForm::ExportToDisk1Click() {
     RunSending([this] {
         SyncSettings();
         MergeAndRefill();
-        // The sender says how the export ended.
-        static_cast<void>(sender_->ExportToDisk(doc_.Schedule));
+        // The sender says how a failed export ended; a whole one is told in
+        // the status line.
+        std::string folder;
+        if (sender_->ExportToDisk(doc_.Schedule, &folder))
+            statusBar()->showMessage(tr("The schedule was exported to %1.").arg(Qs(folder)));
     });
 }
 

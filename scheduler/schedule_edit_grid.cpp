@@ -169,7 +169,7 @@ void TScheduleEditForm::RedrawGrid() {
 QString TScheduleEditForm::ShownFileName() const {
     // A schedule never saved shows its name in the window's language.
     const std::string& name = doc_.FileName;
-    if (ExtractFilePath(name).empty() && StartsText("Untitled.", name)) return tr("Untitled") + Qs(ExtractFileExt(name));
+    if (doc_.NeverSaved()) return tr("Untitled") + Qs(ExtractFileExt(name));
     return Qs(name);
 }
 
@@ -265,9 +265,15 @@ bool TScheduleEditForm::GridShowsSchedule() const {
     const int count = doc_.Shown.Count();
     const int columns = IsFileKind(doc_.Kind) ? kFileColumns : kDayColumns;
     if (EditGrid->columnCount() != columns || EditGrid->rowCount() != std::max(count, 1)) return false;
+    // Every cell: a save may change more than the names (a ".seh" drops the
+    // triggers).
+    QStringList texts;
     for (int r = 0; r < count; ++r) {
-        const QTableWidgetItem* name = EditGrid->item(r, columns - 1);
-        if (!name || name->text() != Qs(doc_.Shown.Items(r).GetDisplayName())) return false;
+        RowTexts(r, doc_.Shown.Items(r), texts);
+        for (int c = 0; c < texts.size(); ++c) {
+            const QTableWidgetItem* cell = EditGrid->item(r, c);
+            if (!cell || cell->text() != texts[c]) return false;
+        }
     }
     return true;
 }

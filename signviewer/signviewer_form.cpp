@@ -133,6 +133,14 @@ void TSignviewerForm::Timer1Timer() {
         // A bare name is a document of the program folder it was given, not
         // of the current folder or of the folder of the program file.
         if (std::filesystem::path(name).parent_path().empty()) name = documentFolder + name;
+        std::error_code kind;
+        if (std::filesystem::is_directory(name, kind)) {
+            // A folder exists: it is told as what it is.
+            ReportMessage(tr("%1 is a folder, not a message file.").arg(QString::fromStdString(name)).toStdString(),
+                          tr("ERROR").toStdString(), TReportIcon::Error);
+            exitCode = kViewerFileFailed;
+            continue;
+        }
         if (!std::filesystem::is_regular_file(name)) {
             ReportMessage(Format("%s is not Exist!", name.c_str()), "ERROR", TReportIcon::Error);
             exitCode = kViewerFileFailed;

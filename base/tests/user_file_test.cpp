@@ -49,6 +49,8 @@ TEST(UserFileNames, TheExtensionIsAddedOnlyWhenMissing) {
     EXPECT_EQ(WithExtension("/a/mysched.SEH", ".seh"), "/a/mysched.SEH");
     EXPECT_EQ(WithExtension("/a/my.sched", ".seh"), "/a/my.sched.seh");
     EXPECT_EQ(WithExtension("", ".seh"), "");
+    EXPECT_EQ(WithExtension("/a/g.", ".seh"), "/a/g.seh");
+    EXPECT_EQ(WithExtension("/a/g.b.", ".seh"), "/a/g.b.seh");
 }
 
 // Each way the road meets a target: what the operator is asked, what he

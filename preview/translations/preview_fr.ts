@@ -151,6 +151,10 @@
     <context>
         <name>TSignviewerForm</name>
         <message>
+            <source>%1 is a folder, not a message file.</source>
+            <translation>%1 est un dossier, pas un fichier de message.</translation>
+        </message>
+        <message>
             <source>%1 Not a valid QEL file...</source>
             <translation>%1 Fichier QEL non valide...</translation>
         </message>

@@ -50,7 +50,8 @@ void TSelectDiskForm::FillDrives(const std::vector<std::pair<std::string, std::s
         DriveList->addItem(item);
         if (selected < 0 && folder != "/") selected = DriveList->count() - 1;
     }
-    if (DriveList->count() > 0) DriveList->setCurrentRow(selected < 0 ? 0 : selected);
+    // The system's root is never the choice the operator finds made.
+    if (selected >= 0) DriveList->setCurrentRow(selected);
 }
 
 bool TSelectDiskForm::Execute(std::string& drive) {
@@ -58,7 +59,8 @@ bool TSelectDiskForm::Execute(std::string& drive) {
     CentreOnScreen(*this);
     // The program's modal run: a test answers the choice through its hook.
     winkit::ExecModal(*this);
-    if (!ok_ || !DriveList->currentItem()) return false;
+    // Only a drive the operator sees chosen is taken.
+    if (!ok_ || !DriveList->currentItem() || !DriveList->currentItem()->isSelected()) return false;
     drive = DriveList->currentItem()->data(Qt::UserRole).toString().toStdString();
     return true;
 }

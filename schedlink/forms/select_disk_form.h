@@ -13,7 +13,7 @@ class TSelectDiskForm : public QDialog {
 public:
     explicit TSelectDiskForm(QWidget* parent = nullptr);
     // Fills the list: (folder, name) of each drive. The first drive other
-    // than the system's root is selected, else the first.
+    // than the system's root is selected, else none.
     void FillDrives(const std::vector<std::pair<std::string, std::string>>& drives);
     // The mounted volumes that can be written.
     static std::vector<std::pair<std::string, std::string>> WritableVolumes();

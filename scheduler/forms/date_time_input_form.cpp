@@ -205,7 +205,7 @@ bool TDateTimeInputForm::Execute(Scheduledata& entry, const std::string& message
     SetEntry(&entry);
     EditSchDataToControls();
     PlayItem->SetMessageExtension(messageExtension);
-    adjustSize();
+    FitToContents(*this);
     CentreOnScreen(*this);
     StartTimePicker->setFocus();
     const bool accepted = ExecModalDialog(*this) == QDialog::Accepted;

@@ -1,6 +1,7 @@
 #include "scheduler/forms/form_layout.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QWidget>
 
@@ -13,4 +14,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+void FitToContents(QWidget& window) {
+    // A control shown or hidden while the window was hidden keeps its old
+    // place in the layouts' measures: every control is measured again now.
+    for (QWidget* control : window.findChildren<QWidget*>()) control->updateGeometry();
+    if (QLayout* layout = window.layout()) layout->activate();
+    window.adjustSize();
 }

@@ -11,3 +11,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text);
 
 // The buttons at the right of a row.
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons);
+
+// Gives the window the size of what it shows now: controls shown for an
+// earlier run and hidden since take no room (the layout is measured anew,
+// shrinking the window as well as growing it).
+void FitToContents(QWidget& window);

@@ -61,7 +61,7 @@ bool TTimeInputForm::Execute(std::string& startText, std::string& endText, std::
     EndTimePicker->setTime(TimeOfText(endText));
     PlayItem->SetMessageExtension(SchedulerFormContext().MessageExtension);
     PlayItem->Load(name);
-    adjustSize();
+    FitToContents(*this);
     CentreOnScreen(*this);
     StartTimePicker->setFocus();
     if (ExecModalDialog(*this) != QDialog::Accepted) return false;

@@ -314,10 +314,15 @@ std::string TScheduleSender::ExportFolderOf(const std::string& volume) {
     return IncludeTrailingPathDelimiter(volume) + "LumaboardExport/";
 }
 
-bool TScheduleSender::ExportToDisk(const ScheduleList& schedule) {
+bool TScheduleSender::ExportToDisk(const ScheduleList& schedule, std::string* folder) {
+    if (busy_) return false;
+    // A stick put in since the last export is offered, one taken out is not.
+    TSelectDiskForm& form = SelectDiskForm();
+    form.FillDrives(TSelectDiskForm::WritableVolumes());
     std::string volume;
-    if (busy_ || !SelectDiskForm().Execute(volume)) return false;
-    return ExportToVolume(volume, schedule);
+    if (!form.Execute(volume) || !ExportToVolume(volume, schedule)) return false;
+    if (folder) *folder = ExportFolderOf(volume);
+    return true;
 }
 
 bool TScheduleSender::ExportToVolume(const std::string& volume, const ScheduleList& schedule) {

@@ -137,9 +137,11 @@ public:
     [[nodiscard]] bool CheckMayReceive();      // "Receive LOG file", "Receive Play Information"
 
     // ---- Export ----
-    // "&Export to disk...": the volume dialog, then ExportToFolder of that
-    // volume's "LumaboardExport/". False on Cancel.
-    [[nodiscard]] bool ExportToDisk(const ScheduleList& schedule);
+    // "&Export to disk...": the volume dialog, listing the volumes mounted
+    // now, then ExportToFolder of that volume's "LumaboardExport/". False on
+    // Cancel. After a whole export, folder (when given) is the folder
+    // written.
+    [[nodiscard]] bool ExportToDisk(const ScheduleList& schedule, std::string* folder = nullptr);
     // Fills volume + "LumaboardExport/" with the schedule's files and its
     // "Control.cmd", then removes what the last export wrote there and
     // this one did not, unless this schedule plays it from there; nothing

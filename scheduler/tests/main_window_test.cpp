@@ -703,7 +703,7 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     form->ToggleWeekday(0, 11);
     // New asks to save; Yes with a cancelled Save As keeps the schedule.
     messages.answers.push_back(TReportAnswer::Yes);
-    form->Document().FileName = folder / "Untitled.sfh";
+    form->Document().FileName = "Untitled.sfh";
     form->NewFileSchedule1->trigger();
     EXPECT_EQ(form->Document().Shown.Count(), 1);
     EXPECT_TRUE(form->Document().Modified);
@@ -723,6 +723,27 @@ TEST_F(MainWindow, SavingAnUntitledScheduleAsksForANameAndACancelledSaveKeepsItO
     EXPECT_EQ(form->Document().Kind, ScheduleKind::Archive);
     EXPECT_EQ(form->Document().FileName, "Untitled.sar");
     EXPECT_TRUE(FileExists(form->Paths().ArchiveFolder + "X.S99"));
+}
+
+// A file whose name begins with "Untitled" is a file like any other: Save
+// writes it in place, without asking for a name.
+TEST_F(MainWindow, AFileNamedUntitledIsSavedInPlace) {
+    for (const char* name : {"Untitled.sfh", "Untitled plan.sfh"}) {
+        SCOPED_TRACE(name);
+        WriteFileSchedule(folder / name, {"A.S99"});
+        auto form = Open();
+        chooser.paths.push_back(folder / name);
+        form->OpenSchedule1->trigger();
+        form->ToggleWeekday(0, 11);
+        ASSERT_TRUE(form->Document().Modified);
+        const size_t asked = chooser.asked.size();
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(chooser.asked.size(), asked) << "a name was asked for";
+        EXPECT_FALSE(form->Document().Modified);
+        EXPECT_EQ(form->Document().FileName, folder / name);
+        EXPECT_EQ(ReadFileSchedule(folder / name).Items(0).Weekdays, kAllWeekdays & ~0x20);
+        EXPECT_EQ(form->StatusFileName->text().toStdString(), folder / name);
+    }
 }
 
 // A ".seh" holds no triggers: a save there says so and offers ".sfh", which
@@ -753,6 +774,7 @@ TEST_F(MainWindow, ASaveSaysWhatItsKindCannotKeepAndTheNameCarriesTheKind) {
         {"Ctrl+S of a .seh, Yes", "", TReportAnswer::Yes, folder / "k.sfh", folder / "k.seh", 1},
         {"Save As .sch", folder / "wk.sch", TReportAnswer::Yes, "", folder / "wk.sch", 0},
         {"Save As .txt", folder / "wk.txt", TReportAnswer::Yes, folder / "wk.txt.sfh", folder / "wk.txt", 0},
+        {"Save As a name ending in a dot", folder / "g.", TReportAnswer::Yes, folder / "g.sfh", folder / "g..sfh", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -773,6 +795,23 @@ TEST_F(MainWindow, ASaveSaysWhatItsKindCannotKeepAndTheNameCarriesTheKind) {
         EXPECT_EQ(form->Document().FileName, c.written);
         EXPECT_EQ(triggers(c.written), 1);
     }
+    // No saves the ".seh" without them, and the window then shows the
+    // schedule as its file holds it.
+    Scheduledata between;
+    between.TriggerKind = kTriggerBetween;
+    between.TriggerValue = (60 << 16) | 85;
+    ASSERT_FALSE(between.FormatTrigger().empty());
+    messages.answers = {TReportAnswer::No};
+    chooser.paths.push_back(folder / "n.seh");
+    form->SaveScheduleAs1->trigger();
+    ASSERT_TRUE(FileExists(folder / "n.seh"));
+    EXPECT_EQ(form->Document().FileName, folder / "n.seh");
+    for (const ScheduleList* list : {&form->Document().Schedule, &form->Document().Shown})
+        for (int i = 0; i < list->Count(); ++i) EXPECT_EQ(list->Items(i).TriggerKind, kTriggerNone) << i;
+    ASSERT_GT(form->EditGrid->rowCount(), 0);
+    for (int row = 0; row < form->EditGrid->rowCount(); ++row)
+        for (int column = 0; column < form->EditGrid->columnCount(); ++column)
+            EXPECT_NE(CellText(form->EditGrid, row, column).toStdString(), between.FormatTrigger()) << row;
     // The refused name was told why.
     messages.messages.clear();
     chooser.paths.push_back(folder / "wk.sch");

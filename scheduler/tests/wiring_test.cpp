@@ -602,6 +602,9 @@ TEST_F(Wiring, ExportToDiskFillsTheExportFolderOfTheChosenVolume) {
     ASSERT_FALSE(cmd.empty());
     EXPECT_EQ(cmd.front(), 2);
     EXPECT_EQ(cmd.back(), 4);
+    // A whole export is told, with the folder it went to.
+    EXPECT_TRUE(form->statusBar()->currentMessage().contains(QString::fromStdString(exported)))
+        << form->statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(Wiring, ConnectionPropertiesAndSendSelectedFiles) {

@@ -30,6 +30,10 @@
             <translation>Ouverture de %1...</translation>
         </message>
         <message>
+            <source>The schedule was exported to %1.</source>
+            <translation>L&apos;horaire a été exporté dans %1.</translation>
+        </message>
+        <message>
             <source>Saving %1...</source>
             <translation>Enregistrement de %1...</translation>
         </message>

@@ -191,6 +191,23 @@ TEST_F(SignviewerTest, PlaysEachFileAtItsOwnSizeAndReportsMissingOnes) {
     EXPECT_FALSE(form.Simulator().isVisible());
 }
 
+// A folder named on the command line is told as a folder, by its name, and
+// the files after it still play.
+TEST_F(SignviewerTest, AFolderIsToldAsAFolderNotAsAMissingFile) {
+    const std::string a = WriteMessage("AFTER", 32, 1, "w1");
+    TTempFolder named;
+    const std::string path = named.File("");
+    int played = 0;
+    TSignviewerForm form(QStringList{QString::fromStdString(path), QString::fromStdString(a)}, folder);
+    form.Simulator().Engine().Hooks().effectDone = [&](char, bool, const JBitmap&) { ++played; };
+    Run(form);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, path + " is a folder, not a message file.");
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_EQ(form.ExitCode(), kViewerFileFailed);
+    EXPECT_EQ(played, 1);
+}
+
 TEST_F(SignviewerTest, ANameWithoutAFolderIsTakenFromTheProgramFolderNotFromBesideTheProgramOrTheCurrentFolder) {
     // The program folder holds one message, the current folder another;
     // the fonts (and the program file) lie in a third.

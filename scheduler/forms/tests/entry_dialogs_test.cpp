@@ -378,4 +378,46 @@ TEST(PlayItemPanel, SequenceLayoutStoresTheFramesText) {
     EXPECT_EQ(stored.GetItem(1), "B.Z99");
 }
 
+// A group entry makes the dialog taller; the next entry of a file starts
+// at the dialog's own size again, in both entry dialogs.
+TEST(PlayItemPanel, AFileEntryAfterAGroupStartsAtTheDefaultSize) {
+    TFormsFixture f;
+    TSequence seq;
+    seq.Name = "Morning";
+    seq.Add("A.Z99");
+    TDateTimeInputForm dateTime;
+    TTimeInputForm time;
+    struct Case {
+        const char* name;
+        QDialog* dialog;
+        std::function<void(const std::string&)> run;  // cancelled
+    };
+    const Case cases[] = {
+        {"date and time", &dateTime,
+         [&](const std::string& name) {
+             Scheduledata entry = Entry(name);
+             static_cast<void>(dateTime.Execute(entry, ".Z99"));
+         }},
+        {"time", &time,
+         [&](const std::string& name) {
+             std::string start = "08:00:00", end = "09:00:00", item = name;
+             static_cast<void>(time.Execute(start, end, item));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QSize> sizes;
+        for (const std::string& name : {std::string("A.Z99"), seq.SaveToString(), std::string("A.Z99")}) {
+            f.Then([&sizes](QDialog& d) {
+                sizes.push_back(d.size());
+                d.reject();
+            });
+            c.run(name);
+        }
+        ASSERT_EQ(sizes.size(), 3u);
+        EXPECT_GT(sizes[1].height(), sizes[0].height());
+        EXPECT_EQ(sizes[2], sizes[0]);
+    }
+}
+
 }  // namespace

@@ -519,6 +519,31 @@ TEST_F(ScheduleExportTest, ExportToDiskTakesTheVolumeOfTheDialog) {
     EXPECT_EQ(ReadBytes(volume.Path() + "LumaboardExport/Control.cmd"), ScheduleBlock(schedule, 1));
 }
 
+// The disk dialog lists the volumes mounted when the export asks, not
+// those of an earlier export; the system's root is never chosen for the
+// operator, and OK with nothing chosen exports nothing.
+TEST_F(ScheduleExportTest, TheDiskDialogOffersTheVolumesOfNowAndNeverTheRootByDefault) {
+    ScheduleList schedule;
+    schedule.Add(Entry(Source("A.S8B", "message A")));
+    TSelectDiskForm& form = sender.SelectDiskForm();
+    form.FillDrives({{"/gone/stick/", "Gone"}});
+    QStringList offered;
+    QTimer::singleShot(0, &form, [&form, &offered] {
+        for (int i = 0; i < form.DriveList->count(); ++i)
+            offered << form.DriveList->item(i)->data(Qt::UserRole).toString();
+        QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    });
+    EXPECT_FALSE(sender.ExportToDisk(schedule));
+    EXPECT_FALSE(offered.contains("/gone/stick/")) << offered.join(' ').toStdString();
+
+    form.FillDrives({{"/", "root"}});
+    EXPECT_TRUE(form.DriveList->selectedItems().isEmpty());
+    QTimer::singleShot(0, &form, [&form] { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); });
+    std::string drive;
+    EXPECT_FALSE(form.Execute(drive));
+    EXPECT_EQ(drive, "");
+}
+
 // A copy is made beside its place and renamed into it: it never writes
 // through a link that stands there (one to a full disk here).
 TEST_F(ScheduleExportTest, ACopyNeverWritesThroughALinkInItsPlace) {

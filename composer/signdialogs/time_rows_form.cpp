@@ -129,6 +129,14 @@ void TTimeRowsForm::BtnRetriveClick() {
         readBack_->BtnRetrive->hide();
         readBack_->Button1->hide();
         readBack_->Button2->hide();
+        // It shows what the sign answered: nothing in it takes an edit.
+        for (size_t r = 0; r < readBack_->checks_.size(); ++r) {
+            readBack_->checks_[r]->setEnabled(false);
+            for (QTimeEdit* picker : readBack_->pickers_[r]) {
+                picker->setReadOnly(true);
+                picker->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            }
+        }
         PlaceReadBackWindow(*readBack_, *this);
         readBack_->show();
         readBack_->raise();

@@ -94,7 +94,7 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     FollowLanguage(this);
 }
 
-bool TRemoteFileForm::LinkHeld() const { return transfer_ && transfer_->Connected() && !transfer_->LinkLost(); }
+bool TRemoteFileForm::LinkHeld() const { return DialogLinkHeld(transfer_); }
 
 void TRemoteFileForm::KeepAlive() {
     if (!transfer_) return;
@@ -201,8 +201,18 @@ void TRemoteFileForm::RefreshBtnClick() {
     if (reloading_) return;
     reloading_ = true;
     std::vector<RemoteFileItem> items;
-    bool read = true;
+    bool read = true, connectFailed = false;
     if (requests_) {
+        // A link the sign closed is opened again, so that Refresh reads the
+        // sign as it is now; the keep-alive that stopped at the loss goes on.
+        if (!ReopenLostLink(*this, transfer_, context_)) {
+            reloading_ = false;
+            return;
+        }
+        connectFailed = !LinkHeld();
+        if (!connectFailed && !Timer->isActive()) Timer->start();
+    }
+    if (requests_ && !connectFailed) {
         const bool stays = RunDialogWork(*this, transfer_, [this, &items, &read] {
             if (context_ && context_->Ui) context_->Ui->ShowConnectInfo("Retriving file informations...", transfer_);
             read = requests_->ReadRemoteFileList(items) == 0;
@@ -212,6 +222,13 @@ void TRemoteFileForm::RefreshBtnClick() {
             reloading_ = false;
             return;
         }
+    }
+    if (connectFailed) {
+        // The connection said why it failed; the list stays as it was read.
+        setWindowTitle(SignDialogText(kLinkLost));
+        raise();
+        reloading_ = false;
+        return;
     }
     ShowRemoteList(items);
     // A sign that did not answer (a lost link) is not shown as an empty

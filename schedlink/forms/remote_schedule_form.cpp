@@ -204,6 +204,17 @@ void TRemoteScheduleForm::RefreshBtnClick() {
     reloading_ = true;
     ScheduleList fromSign;
     bool read = true;
+    // A link the sign closed is opened again, so that Reload reads the
+    // sign as it is now; a connection that fails said why itself.
+    if (requests_ && !ReopenLostLink(*this, transfer_, context_)) {
+        reloading_ = false;
+        return;
+    }
+    if (requests_ && !DialogLinkHeld(transfer_)) {
+        setWindowTitle(SignDialogText(kScheduleNotRead));
+        reloading_ = false;
+        return;
+    }
     // The manager waits for the reading as it does for its other work: a
     // close asked for meanwhile comes after it.
     if (requests_ && !RunDialogWork(*this, transfer_, [this, &fromSign, &read] {

@@ -12,18 +12,21 @@
 
 namespace {
 constexpr const char* kNoSignInformation = QT_TRANSLATE_NOOP("SignDialogs", "The sign sent no information!!");
+
+// Connects the engine with the "Connect information" window (none: no window).
+void ConnectShowingInfo(TDataTransfer& t, ISendFilesUi* ui) {
+    if (ui) ui->ShowConnectInfo(" Waiting to connect... ", &t);
+    t.Connect();
+    if (ui) ui->CloseConnectInfo();
+}
 }  // namespace
 
 std::unique_ptr<TDataTransfer> ConnectSignDialog(TSendFilesContext& context) {
     std::unique_ptr<TDataTransfer> t = CreateTransferFromIni();
     if (!t) return nullptr;
     if (context.OnTransferCreated) context.OnTransferCreated(*t);
-    if (context.Ui) {
-        t->SetUi(context.Ui);
-        context.Ui->ShowConnectInfo(" Waiting to connect... ", t.get());
-    }
-    t->Connect();
-    if (context.Ui) context.Ui->CloseConnectInfo();
+    if (context.Ui) t->SetUi(context.Ui);
+    ConnectShowingInfo(*t, context.Ui);
     if (!t->Connected()) return nullptr;
     return t;
 }
@@ -94,6 +97,16 @@ bool RunHoldingDialog(QWidget& dialog, const char* closing, const std::function<
 bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work) {
     BeginDialogCommand(transfer);
     return RunHoldingDialog(dialog, QT_TRANSLATE_NOOP("SignDialogs", "%1 - closes when the transfer has ended"), work);
+}
+
+bool DialogLinkHeld(const TDataTransfer* transfer) {
+    return transfer && transfer->Connected() && !transfer->LinkLost();
+}
+
+bool ReopenLostLink(QWidget& dialog, TDataTransfer* transfer, TSendFilesContext* context) {
+    if (!transfer || DialogLinkHeld(transfer)) return true;
+    return RunDialogWork(dialog, transfer,
+                         [transfer, context] { ConnectShowingInfo(*transfer, context ? context->Ui : nullptr); });
 }
 
 bool RunDialogTimerWork(QWidget& dialog, const std::function<void()>& work) {

@@ -34,6 +34,15 @@ void BeginDialogCommand(TDataTransfer* transfer);
 // boxes) stay usable, and their Cancel ends the work. The work begins as a
 // command on its engine (BeginDialogCommand). False when the dialog closed.
 [[nodiscard]] bool RunDialogWork(QWidget& dialog, TDataTransfer* transfer, const std::function<void()>& work);
+// Whether a dialog's engine holds its link: connected, and not closed by
+// the sign since.
+[[nodiscard]] bool DialogLinkHeld(const TDataTransfer* transfer);
+// Opens the link of a dialog's engine again when it is not held (the sign
+// closed it), as the dialog's work (RunDialogWork) with the "Connect
+// information" window, so that a reload reads the sign again; a held link
+// is left as it is. A connection that fails says so itself. False when
+// the dialog closed meanwhile.
+[[nodiscard]] bool ReopenLostLink(QWidget& dialog, TDataTransfer* transfer, TSendFilesContext* context);
 // Runs the question a dialog's timer asks the sign (a keep-alive, a
 // reading) as RunDialogWork runs a command's work: while it waits for the
 // answer the dialog takes no command, and a close asked for meanwhile

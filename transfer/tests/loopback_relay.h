@@ -60,6 +60,10 @@ public:
         if (pcGone || n == 0) Drop();
     }
 
+    // Closes the PC's connection and the relay's own to the sign, as a sign
+    // that drops its link does; the next connection of the PC is taken.
+    void Cut() { Drop(); }
+
     // Whether the PC's frame at index is a keep-alive: an end packet that
     // closes no data (the one before it is not a data packet).
     bool KeepAliveAt(size_t index) const {

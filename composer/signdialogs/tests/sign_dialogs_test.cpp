@@ -397,6 +397,62 @@ TEST_F(SignDialogsTest, BrightnessLimiterReadBackOpensInFrontOfTheDialog) {
     form.Execute();
 }
 
+// A read-back window shows what the sign answered: none of its fields
+// takes an edit, in each dialog that has one.
+TEST_F(SignDialogsTest, ReadBackWindowsTakeNoEdits) {
+    OnOffReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u32(1).u8(1).u8(6).u8(0).u8(0).u8(22).u8(0).u8(0).get();
+        return 0;
+    };
+    RebootReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u32(1).u8(1).u8(3).u8(15).u8(0).get();
+        return 0;
+    };
+    LimiterReader() = [](std::vector<uint8_t>& answer) {
+        answer = Golden().u8(1).u32(90).u32(40).u16(19).u16(0).u16(0).u16(7).u16(0).u16(0).u32(150).get();
+        return 0;
+    };
+    TScheduleOnOffForm onOff;
+    TScheduleRebootForm reboot;
+    TBrightnessLimiterForm limiter;
+    const struct {
+        const char* name;
+        QDialog* dialog;
+        QPushButton* retrieve;
+        std::function<QWidget*()> readBack;
+        std::function<void()> execute;
+    } rows[] = {
+        {"on/off", &onOff, onOff.BtnRetrive, [&] { return onOff.ReadBackWindow(); }, [&] { onOff.Execute(); }},
+        {"reboot", &reboot, reboot.BtnRetrive, [&] { return reboot.ReadBackWindow(); },
+         [&] { reboot.Execute(); }},
+        {"limiter", &limiter, limiter.BtnRetrive, [&] { return limiter.ReadBackWindow(); },
+         [&] { limiter.Execute(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> editable;
+        int fields = 0;
+        WhenShown([&] {
+            QTest::mouseClick(row.retrieve, Qt::LeftButton);
+            QWidget* shown = row.readBack();
+            if (shown) {
+                for (QAbstractSpinBox* box : shown->findChildren<QAbstractSpinBox*>()) {
+                    ++fields;
+                    if (box->isEnabled() && !box->isReadOnly()) editable.push_back(box->objectName().toStdString());
+                }
+                for (QCheckBox* check : shown->findChildren<QCheckBox*>()) {
+                    ++fields;
+                    if (check->isEnabled()) editable.push_back(check->objectName().toStdString());
+                }
+            }
+            row.dialog->reject();
+        });
+        row.execute();
+        EXPECT_GT(fields, 0) << "no read-back window";
+        EXPECT_EQ(editable, std::vector<std::string>{});
+    }
+}
+
 // After a good reading, a failed one (no answer, or an answer of another
 // size) hides the reading: it is no reading of the sign now.
 TEST_F(SignDialogsTest, AFailedLimiterRetrieveHidesTheEarlierReading) {

@@ -623,6 +623,78 @@ TEST_F(FormsTest, AReloadAfterALostLinkIsShownAsAFailure) {
     }
 }
 
+// Runs the manager against the sign through the relay; once the window
+// shows, the relay cuts the link, and once the manager's keep-alive
+// (`keepAlive`, made fast) has found the link lost, Reload is clicked:
+// whether the engine holds a link again after the click, and the wake-ups
+// the PC sent after the cut (one for each connection made).
+template <class Form>
+void ReloadAfterTheSignDroppedTheLink(QTimer* Form::*keepAlive, TRelayedSign& link, TSendFilesContext& context,
+                                      bool& heldAgain, int& wakeUps) {
+    Form form;
+    (form.*keepAlive)->setInterval(20);
+    bool cut = false;
+    size_t cutAt = 0;
+    int ticksAfterTheCut = 0;
+    QObject::connect(form.*keepAlive, &QTimer::timeout, [&] { ticksAfterTheCut += cut ? 1 : 0; });
+    WhenShown([&] {
+        if (!form.isVisible()) return false;
+        if (!cut) {
+            link.relay.Cut();
+            cutAt = link.relay.sent.size();
+            cut = true;
+        }
+        // The loss shows within a few ticks; a manager that never sees it
+        // is looked at after many.
+        if (DialogLinkHeld(link.pc) && ticksAfterTheCut < 100) return false;
+        form.RefreshBtn->click();
+        heldAgain = DialogLinkHeld(link.pc);
+        for (size_t i = cutAt; i < link.relay.sent.size(); ++i)
+            wakeUps += link.relay.sent[i].number == kPacketControl && !link.relay.sent[i].data.empty() &&
+                       link.relay.sent[i].data[0] == kCtlWakeup;
+        form.close();
+        return true;
+    });
+    static_cast<void>(form.Execute(context));
+}
+
+// A reload after the sign dropped the link opens the link again, in both
+// remote managers, so that it reads the sign as it is now.
+TEST_F(FormsTest, AReloadAfterALostLinkConnectsAgain) {
+    using Run = void (*)(TRelayedSign&, TSendFilesContext&, bool&, int&);
+    const struct {
+        const char* name;
+        Run run;
+    } rows[] = {
+        {"Remote File Manager",
+         [](TRelayedSign& l, TSendFilesContext& c, bool& h, int& w) {
+             ReloadAfterTheSignDroppedTheLink(&TRemoteFileForm::Timer, l, c, h, w);
+         }},
+        {"Remote Schedule Manager",
+         [](TRelayedSign& l, TSendFilesContext& c, bool& h, int& w) {
+             ReloadAfterTheSignDroppedTheLink(&TRemoteScheduleForm::Timer1, l, c, h, w);
+         }},
+    };
+    for (const auto& [name, run] : rows) {
+        SCOPED_TRACE(name);
+        TRelayedSign link;
+        ASSERT_TRUE(link.sign.listening);
+        SetPumpHook([&link] {
+            link.relay.Service();
+            link.sign.sign.ServiceIo(0);
+            link.relay.Service();
+            winkit::PumpWaitEvents();
+        });
+        TSendFilesContext context = RelayedContext(link, 500);
+        bool heldAgain = false;
+        int wakeUps = 0;
+        run(link, context, heldAgain, wakeUps);
+        EXPECT_TRUE(heldAgain) << "the reload left the link closed";
+        EXPECT_EQ(wakeUps, 1) << "the reload did not connect again";
+        SetPumpHook(nullptr);
+    }
+}
+
 // The viewer shows the sign's pixels as they come, on a sign of any colour
 // mode: the picture is not coloured again.
 TEST_F(FormsTest, SignViewerCopiesThirtyTwoBitPicturesInEverySignColourMode) {

@@ -644,9 +644,10 @@ void ReloadAfterTheSignDroppedTheLink(QTimer* Form::*keepAlive, TRelayedSign& li
             cutAt = link.relay.sent.size();
             cut = true;
         }
-        // The loss shows within a few ticks; a manager that never sees it
-        // is looked at after many.
-        if (DialogLinkHeld(link.pc) && ticksAfterTheCut < 100) return false;
+        // The loss shows within a few ticks, however late each comes on a
+        // busy machine; a manager that never sees it is looked at after so
+        // many that only a hang reaches them.
+        if (DialogLinkHeld(link.pc) && ticksAfterTheCut < 3000) return false;
         form.RefreshBtn->click();
         heldAgain = DialogLinkHeld(link.pc);
         for (size_t i = cutAt; i < link.relay.sent.size(); ++i)

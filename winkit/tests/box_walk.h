@@ -253,20 +253,12 @@ public:
     std::vector<TBoxOverWindow> workBoxes;
 
     // The same for every top-level window of the kind the program has made.
-    void MeetTopLevelWindows() {
-        for (QWidget* w : QApplication::topLevelWidgets()) MeetWindow(w);
-    }
+    void MeetTopLevelWindows() { MeetWindows(QApplication::topLevelWidgets()); }
 
     // Shows every window of the kind that `owner` owns, one at a time, and
     // raises the boxes over it: the windows a program makes with its main
     // window and shows later.
-    void MeetOwnedWindows(QWidget& owner) {
-        // A command of a road may delete a window the owner had.
-        std::vector<QPointer<QWidget>> windows;
-        for (QWidget* w : owner.findChildren<QWidget*>()) windows.emplace_back(w);
-        for (const QPointer<QWidget>& w : windows)
-            if (w) MeetWindow(w);
-    }
+    void MeetOwnedWindows(QWidget& owner) { MeetWindows(owner.findChildren<QWidget*>()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -293,13 +285,23 @@ protected:
     }
 
 private:
-    void MeetWindow(QWidget* w) {
+    // A command of a road may delete a window met later, or the window the
+    // walk stands on (a change of language makes a program's dialogs anew
+    // once none is in use, and a box's loop deletes the old ones): each is
+    // held by a guarded pointer across every turn of the events.
+    void MeetWindows(const QList<QWidget*>& found) {
+        std::vector<QPointer<QWidget>> windows(found.begin(), found.end());
+        for (const QPointer<QWidget>& w : windows)
+            if (w) MeetWindow(w);
+    }
+
+    void MeetWindow(const QPointer<QWidget>& w) {
         if (!w->isWindow() || IsBox(*w) || !StaysOnTopOrShowsWork(*w) || Met(w)) return;
         const bool wasVisible = w->isVisible();
         w->show();
         QApplication::processEvents();
-        Raise(w);
-        if (!wasVisible) w->hide();
+        if (w) Raise(w);
+        if (w && !wasVisible) w->hide();
     }
 
     // The window's own class (a class without its own meta-object too).
@@ -315,11 +317,12 @@ private:
 
     bool Met(const QWidget* w) const { return met.count(ClassOf(w) + " by " + roads_.front().name) != 0; }
 
-    void Raise(QWidget* window) {
-        if (raising_ || Met(window)) return;
+    void Raise(const QPointer<QWidget>& window) {
+        if (!window || raising_ || Met(window)) return;
         raising_ = window;
         for (const TBoxRoad& road : roads_) {
-            // A command of the last road may have closed it.
+            // A command of the last road may have closed it, or deleted it.
+            if (!window) break;
             if (!window->isVisible()) window->show();
             if (!window->isVisible()) break;
             const QString key = ClassOf(window) + " by " + road.name;
@@ -413,11 +416,15 @@ private:
 // cancelled.
 inline int ShowThenCancel(QDialog& dialog) {
     const Qt::WindowModality modality = dialog.windowModality();
+    const QPointer<QDialog> shown(&dialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
+    // The turn of the events may delete the dialog.
     QApplication::processEvents();
-    dialog.hide();
-    dialog.setWindowModality(modality);
+    if (shown) {
+        shown->hide();
+        shown->setWindowModality(modality);
+    }
     return QDialog::Rejected;
 }
 
@@ -442,10 +449,13 @@ public:
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setProperty("winkitDialogWalked", true);
         dialog.show();
+        // Each turn of the events may delete the dialog: it is reached only
+        // through `shown` after the first.
         QApplication::processEvents();
         std::vector<QPointer<QAbstractButton>> buttons;
-        for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-            if (Pressable(dialog, *b)) buttons.emplace_back(b);
+        if (shown)
+            for (QAbstractButton* b : shown->findChildren<QAbstractButton*>())
+                if (Pressable(*shown, *b)) buttons.emplace_back(b);
         // The dialog's default button (its OK, outside a button box) last.
         std::stable_partition(buttons.begin(), buttons.end(), [](const QPointer<QAbstractButton>& b) {
             const auto* push = qobject_cast<const QPushButton*>(b.data());
@@ -455,7 +465,7 @@ public:
             // A press that ended the dialog (as its OK does) ends its walk.
             if (!shown || !shown->isVisible()) break;
             if (!b || !b->isVisible() || !b->isEnabled()) continue;
-            pressed.push_back(ClassName(dialog) + ": " + (b->objectName().isEmpty() ? b->text() : b->objectName()));
+            pressed.push_back(ClassName(*shown) + ": " + (b->objectName().isEmpty() ? b->text() : b->objectName()));
             b->click();
             QApplication::processEvents();
         }

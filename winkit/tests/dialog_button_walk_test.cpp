@@ -2,12 +2,14 @@
 // dialog as a whole is pressed, found by its role whatever the language of
 // its text, so that what it opens (a chooser, a question, a dialog of its
 // own) shows over the window the walk stands on; the dialogs these open are
-// walked the same way, down to the walk's depth, and no deeper.
+// walked the same way, down to the walk's depth, and no deeper. A window the
+// walk stands on that a command deletes ends only its own walk.
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -84,6 +86,54 @@ TEST(DialogButtonWalk, PressesTheButtonsThatOpenTwoDialogsDeepByRole) {
         EXPECT_EQ(walk.pressed, (QStringList{"QDialog: firstOpen", "QDialog: secondOpen"}));
         EXPECT_FALSE(questionAsked);
         winkit::SetModalHook(nullptr);
+    }
+    SetReportHandler(nullptr);
+    SetQuestionHandler(nullptr);
+}
+
+// Two windows that stay on top, of classes of their own.
+class TFirstOnTop : public QWidget {
+public:
+    explicit TFirstOnTop(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {}
+};
+class TSecondOnTop : public QWidget {
+public:
+    explicit TSecondOnTop(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {}
+};
+
+// A command of a road deletes the window the walk stands on (as a program
+// makes its windows anew after a change of language, once none is in use,
+// and deletes the old ones): the walk leaves that window, and the roads
+// still show their boxes over the next window of the owner.
+TEST(BoxWalk, AWindowDeletedByARoadsCommandEndsOnlyItsOwnWalk) {
+    EnsureKitApplication();
+    winkit::InstallModalWatcher();
+    winkit::InstallMessageBoxes(nullptr);
+    QWidget owner;
+    QPointer<QWidget> first = new TFirstOnTop(&owner);
+    new TSecondOnTop(&owner);
+    {
+        winkit_test::TBoxesOverWindows boxes({{"a command that remakes the windows",
+                                               [&first] {
+                                                   if (first && first->isVisible()) delete first.data();
+                                               },
+                                               false},
+                                              {"message", [] {
+                                                   ReportMessage("The work could not be ended.", "ERROR",
+                                                                 TReportIcon::Error);
+                                               }}});
+        boxes.MeetOwnedWindows(owner);
+        EXPECT_TRUE(first.isNull());
+        // The message road over each window, by its class.
+        const auto messageOver = [&boxes](const char* window) -> const winkit_test::TBoxOverWindow* {
+            for (const auto& entry : boxes.met)
+                if (entry.second.window.endsWith(window) && entry.second.road == "message") return &entry.second;
+            return nullptr;
+        };
+        EXPECT_EQ(messageOver("TFirstOnTop"), nullptr) << "a road ran over a window that was gone";
+        ASSERT_NE(messageOver("TSecondOnTop"), nullptr);
+        EXPECT_EQ(messageOver("TSecondOnTop")->boxes, 1);
+        winkit_test::ExpectBoxesInFront(boxes, {});
     }
     SetReportHandler(nullptr);
     SetQuestionHandler(nullptr);

@@ -23,6 +23,8 @@
 #include "composer/signdialogs/schedule_on_off_form.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "preview/simulator_form.h"
+#include "signlink/legacy_link.h"
+#include "signlink/tests/fake_legacy_sign.h"
 #include "transfer/send_files.h"
 #include "transfer/transfer_settings.h"
 #include "transfer/tests/loopback_sign.h"
@@ -231,6 +233,11 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
         return true;
     });
     std::map<std::string, QString> reached;  // dialog and button, what its wait waited for
+    // The older signs' commands talk to a sign of the older kind on
+    // 127.0.0.1, whatever serial port the machine has: the link's attempt
+    // runs the events from its first step, so that the walk tries the wait
+    // before the link can end it.
+    const TFakeLegacySign olderSign(TFakeLegacySign::TTransport::Tcp);
     // Runs `drive` in a window of its own with every dialog it opens walked,
     // then checks that no wait took anything and notes the waits reached.
     const auto walkInWindow = [&](const std::function<void(wait_walk::TDialogWalk&)>& drive) {
@@ -256,13 +263,49 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
     };
     for (const std::string& name : actions) {
         SCOPED_TRACE(name);
-        walkInWindow([this, &name](wait_walk::TDialogWalk& walk) {
+        // The settings files as they were: the window stores the link to
+        // the older sign at its close, and the next window starts from them.
+        std::map<std::string, std::vector<uint8_t>> settings;
+        for (const char* file : {"signcomposer.ini", "registry.ini"})
+            if (std::filesystem::exists(fixture.folder + file)) settings[file] = ReadBytes(fixture.folder + file);
+        bool toOlderSign = false;
+        struct TPutBack {
+            const bool& used;
+            const std::string& folder;
+            const std::map<std::string, std::vector<uint8_t>>& files;
+            ~TPutBack() {
+                if (!used) return;
+                for (const auto& [file, bytes] : files) {
+                    std::ofstream out(folder + file, std::ios::binary | std::ios::trunc);
+                    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                }
+            }
+        } putBack{toOlderSign, fixture.folder, settings};
+        walkInWindow([this, &name, &olderSign, &toOlderSign](wait_walk::TDialogWalk& walk) {
+            // The link's settings, put back before the window closes and
+            // keeps them for the next window's start.
+            TSend& link = *form->Data().sendLink;
+            const bool internet = link.useInternet, modem = link.useModem;
+            const std::string address = link.GetInternetIP();
+            const int32_t port = link.GetInternetPort();
+            const TLegacyTimes times = link.times;
+            const auto* olderSigns = form->findChild<QMenu*>("LegacySignMenu");
+            toOlderSign = olderSigns && olderSigns->findChild<QAction*>(QString::fromStdString(name));
+            if (toOlderSign) olderSign.Attach(link);
             const auto run = [this, name] {
                 for (const auto& [named, command] : winkit_test::Commands(form.get()))
                     if (named == name && command.action) command.action->trigger();
                     else if (named == name && command.button) command.button->click();
             };
             walk.Command(name, run, run);
+            if (toOlderSign && form) {
+                TSend& used = *form->Data().sendLink;
+                used.useInternet = internet;
+                used.useModem = modem;
+                used.SetInternetIP(address);
+                used.SetInternetPort(port);
+                used.times = times;
+            }
         });
     }
     // Every control of the main window (its tools, the frames of the
@@ -306,11 +349,8 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
           "TMacConfigForm: btnSend", "TNetConfigForm: Button1", "TUpdateSignForm: BtnGetSignInfo",
           "TAnimForm: PreviewBtn",
           // The main window's own commands whose waits a second start reached.
-          // Not listed: LegacySignInfo1, whose wait lasts only while its link to
-          // the older sign is tried, so that on a busy machine the walk's second
-          // start may come after it; it is walked whenever it is reached.
           "ComportSettings1", "ID1", "Baud1", "Com1", "MenuItemDirectLink", "MenuItemUseInternet",
-          "MenuItemManualDial", "Hangup1"})
+          "MenuItemManualDial", "Hangup1", "LegacySignInfo1"})
         EXPECT_EQ(reached.count(known), 1u) << known << " was not reached; reached: " << found;
     std::cout << "waits reached in dialogs: " << found << "\n";
 }

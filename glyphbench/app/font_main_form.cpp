@@ -22,6 +22,7 @@
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
+#include "winkit/button_role.h"
 #include "winkit/guarded_connect.h"
 
 namespace gb {
@@ -110,6 +111,7 @@ void TMainForm::ReduceMenus() {
     add("ImportWindowsFont1", &TMainForm::ImportWindowsFont1Click);
     add("SaveFont", &TMainForm::SaveFontClick);
     add("SaveFontAs", &TMainForm::SaveFontAsClick);
+    for (const char* writes : {"SaveFont", "SaveFontAs"}) winkit::MarkButtonRole(*Action(writes), winkit::TButtonRole::WritesUserFile);
     // Save Font takes the key the hidden Save of the picture files had.
     Action("SaveFont")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     file->insertSeparator(exit);

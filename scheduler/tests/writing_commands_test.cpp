@@ -1,5 +1,5 @@
 // Every command of the main window's menus that writes a file the operator
-// names, found by its text (Save, Save As, Export ...), pointed at a folder
+// names, found by its mark (Save, Save As, Export ...), pointed at a folder
 // that already holds files of the names it would write.
 #include <gtest/gtest.h>
 
@@ -189,7 +189,7 @@ TEST_F(WritingCommands, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
 }
 
 // Every command that writes a message file (Export to disk, and any added
-// later, found by its text), every question answered Yes, writes it whole:
+// later, found by its mark), every question answered Yes, writes it whole:
 // each file the written message's list names (its animation file) lies
 // beside it, in whatever folder under the chosen one the command wrote
 // into; a row that leaves one out fails naming it.

@@ -1,5 +1,6 @@
 #include "glyphbench/app/font_main_form.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,6 +145,11 @@ void TMainForm::ApplyTexts() {
     Action("SaveFontAs")->setText(tr("Save Font As"));
     AboutBox().findChild<QLabel*>("ProductName")->setText(kAboutProduct);
     AboutBox().findChild<QLabel*>("Version")->setText(kAboutVersion);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    ::TMainForm::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && Action("SaveFontAs")) ApplyTexts();
 }
 
 std::string TMainForm::DefaultExtension() const { return kFontFileExtension; }

@@ -773,6 +773,8 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksInFrench) {
     EXPECT_TRUE(ForceDirectories(out));
     for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, std::vector<uint8_t>{'t'});
     ASSERT_TRUE(InstallLanguage("FRENCH"));
+    // The menus take their French texts.
+    QApplication::processEvents();
     const std::vector<QAction*> commands = winkit_test::WritingCommands(form->menuBar());
     struct TBackToEnglish {
         ~TBackToEnglish() { EXPECT_TRUE(InstallLanguage("ENGLISH")); }

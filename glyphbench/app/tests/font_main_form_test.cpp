@@ -556,6 +556,8 @@ TEST(FontWindow, EveryWritingCommandAsksInFrench) {
     f.WriteFont("taken.PTN", 8, 8, 2);
     for (const char* ext : {"", ".CX4", ".CXT"}) WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
     ASSERT_TRUE(InstallGraphicLanguage("FRENCH"));
+    // The menus take their French texts.
+    QApplication::processEvents();
     const std::vector<QAction*> commands = winkit_test::WritingCommands(f.form->menuBar());
     gm::InstallMessageBoxes(f.form.get());
     QStringList asked;

@@ -1364,6 +1364,8 @@ TEST(MainForm, EveryWritingCommandAsksInFrench) {
         WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
     WriteFileAtomic(f.folder + "clip.avi", std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' ', 1, 2});
     ASSERT_TRUE(InstallGraphicLanguage("FRENCH"));
+    // The menus take their French texts.
+    QApplication::processEvents();
     const std::vector<QAction*> commands = winkit_test::WritingCommands(form.menuBar());
     gm::InstallMessageBoxes(&form);
     QStringList asked;

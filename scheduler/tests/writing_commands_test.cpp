@@ -119,12 +119,18 @@ TEST_F(WritingCommands, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
         messages.answers.clear();
         chooser.paths.assign(4, out + "taken");
         const TFolderSnapshot outFolder(out), exportFolder(exported), ownFolder(folder / "own");
+        // Every folder under the test's root, but the program's own files.
+        const TTreeSnapshot tree(folder.Path());
         {
             const TVolumeAnswer volume(out, dialogs);
             action->trigger();
             QApplication::processEvents();
         }
         chooser.paths.clear();
+        std::set<std::string> own;
+        for (const auto& [name, reason] : kSchedulersOwnFiles) own.insert(name);
+        if (save) own.insert("own/mine.sfh");
+        EXPECT_TRUE(tree.Changed(own).empty()) << ::testing::PrintToString(tree.Changed(own));
         EXPECT_TRUE(outFolder.Changed().empty()) << ::testing::PrintToString(outFolder.Changed());
         EXPECT_TRUE(exportFolder.Changed().empty()) << ::testing::PrintToString(exportFolder.Changed());
         if (save) {

@@ -52,6 +52,7 @@
 #include "transfer/message_roads.h"
 #include "transfer/registry_values.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/button_role.h"
 #include "winkit/window_wait.h"
 #include "winkit/close_signals.h"
 #include "winkit/guarded_application.h"
@@ -356,6 +357,7 @@ void TScheduleEditForm::BuildMenus() {
         static_cast<void>(SaveScheduleAs1Click());
     });
     ExportToDisk1 = item(FileMenu, "ExportToDisk1", &TScheduleEditForm::ExportToDisk1Click);
+    for (QAction* writes : {SaveSchedule1, SaveScheduleAs1, ExportToDisk1}) winkit::MarkButtonRole(*writes, winkit::TButtonRole::WritesUserFile);
     FileMenu->addSeparator();
     Exit1 = FileMenu->addAction(QString());
     Exit1->setObjectName("Exit1");

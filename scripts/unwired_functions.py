@@ -82,6 +82,7 @@ EFont::Cell                   # what a test reads a font's cell through
 TMyMessageBox::Execute        # the scheduler's message box, driven by its tests
 TMyMessageBox::ShowMessage    # the scheduler's message box, driven by its tests
 winkit::TGuardedApplication::UnguardedExceptions  # what a test counts the errors that reached the last resort with
+winkit::ButtonRole            # the mark the writing walks find the commands and buttons that write a file the operator names by
 ETextCell::operator==         # tests compare the cells read back from a grid or a message with those written
 BrightScheduleData::operator==  # tests compare brightness settings read back ("Bright.brs", the sign) with those written
 BrightScheduleList::operator==  # as BrightScheduleData::operator==

@@ -15,6 +15,7 @@
 #include "composer/app/message_export.h"
 #include "composer/signdialogs/sign_dialog_support.h"
 #include "composer/settings/ui_hooks.h"
+#include "winkit/button_role.h"
 #include "winkit/guarded_connect.h"
 
 TExportFileForm::TExportFileForm(std::string currentFileName, TLinkSettings link, QWidget* parent)
@@ -33,6 +34,7 @@ TExportFileForm::TExportFileForm(std::string currentFileName, TLinkSettings link
     DirEdit->setObjectName("DirEdit");
     BitBtn1 = new QPushButton(tr("&Export"), this);
     BitBtn1->setObjectName("BitBtn1");
+    winkit::MarkButtonRole(*BitBtn1, winkit::TButtonRole::WritesUserFile);
     ListBox = new QListWidget(this);
     ListBox->setObjectName("ListBox");
     winkit::Connect(DirListBox->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -60,6 +60,7 @@
 #include "model/message_document.h"
 #include "model/message_file.h"
 #include "model/palettes.h"
+#include "winkit/button_role.h"
 #include "winkit/window_wait.h"
 #include "model/program_data.h"
 #include "preview/media_browse_form.h"
@@ -244,6 +245,7 @@ void TMainForm1::CreateActions() {
     merge1_ = make("Merge1", &TMainForm1::Merge1Click);
     save1_ = make("Save1", &TMainForm1::Save1Click, QKeySequence("Ctrl+S"));
     saveAs1_ = make("SaveAs1", &TMainForm1::SaveAs1Click);
+    for (QAction* writes : {save1_, saveAs1_}) winkit::MarkButtonRole(*writes, winkit::TButtonRole::WritesUserFile);
     exit1_ = new QAction(this);
     exit1_->setObjectName("Exit1");
     winkit::Connect(exit1_, &QAction::triggered, this, &QWidget::close);

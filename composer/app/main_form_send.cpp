@@ -50,6 +50,7 @@
 #include "composer/signdialogs/sign_menu.h"
 #include "composer/app/main_form.h"
 #include "composer/app/main_form_send.h"
+#include "winkit/button_role.h"
 #include "winkit/window_wait.h"
 #include "composer/app/main_form_send_private.h"
 #include "composer/signdialogs/login_form.h"
@@ -317,7 +318,8 @@ void TMainForm1::CreateSendingMenus() {
 
     // Export and the sibling programs of the File menu.
     fileMenu_->addSeparator();
-    item(fileMenu_, QT_TR_NOOP("Export Files"), "ExportFiles1", [this] { ExportFiles1Click(); });
+    winkit::MarkButtonRole(*item(fileMenu_, QT_TR_NOOP("Export Files"), "ExportFiles1", [this] { ExportFiles1Click(); }),
+                           winkit::TButtonRole::WritesUserFile);
     item(fileMenu_, QT_TR_NOOP("Nuvix Graphic Creator"), "PelkGraphicCreator1", [this] { MenuLogoEditClick(); });
     item(fileMenu_, QT_TR_NOOP("Nuvix Message Scheduler"), "Pelk1", [this] { MenuScheduleClick(); });
     item(fileMenu_, QT_TR_NOOP("Nuvix Font Editor"), "PelkFontEditor1", [this] { Fonteditor1Click(); });

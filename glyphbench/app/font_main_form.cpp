@@ -1,5 +1,6 @@
 #include "glyphbench/app/font_main_form.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/mark_option_frame.h"
 #include "graphicmaker/tools/mark_tool.h"
+#include "winkit/button_role.h"
 #include "winkit/guarded_connect.h"
 
 namespace gb {
@@ -110,6 +112,7 @@ void TMainForm::ReduceMenus() {
     add("ImportWindowsFont1", &TMainForm::ImportWindowsFont1Click);
     add("SaveFont", &TMainForm::SaveFontClick);
     add("SaveFontAs", &TMainForm::SaveFontAsClick);
+    for (const char* writes : {"SaveFont", "SaveFontAs"}) winkit::MarkButtonRole(*Action(writes), winkit::TButtonRole::WritesUserFile);
     // Save Font takes the key the hidden Save of the picture files had.
     Action("SaveFont")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     file->insertSeparator(exit);
@@ -142,6 +145,11 @@ void TMainForm::ApplyTexts() {
     Action("SaveFontAs")->setText(tr("Save Font As"));
     AboutBox().findChild<QLabel*>("ProductName")->setText(kAboutProduct);
     AboutBox().findChild<QLabel*>("Version")->setText(kAboutVersion);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    ::TMainForm::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && Action("SaveFontAs")) ApplyTexts();
 }
 
 std::string TMainForm::DefaultExtension() const { return kFontFileExtension; }

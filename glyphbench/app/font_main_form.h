@@ -62,6 +62,10 @@ protected:
     // at its top left, as one step of the glyph's undo history.
     void PlaceInternationalText(const TBitmap32& picture) override;
 
+protected:
+    // The font's own commands take the language's texts with the rest.
+    void changeEvent(QEvent* event) override;
+
 private:
     void ReduceMenus();
     void ApplyTexts();

@@ -16,6 +16,7 @@
 #include "graphicmaker/app/ui_hooks.h"
 #include "graphicmaker/graphic_data.h"
 #include "graphicmaker/krm_file.h"
+#include "winkit/button_role.h"
 #include "winkit/guarded_connect.h"
 
 TAvi2KrmForm::TAvi2KrmForm(QWidget* parent) : QDialog(parent) {
@@ -33,6 +34,7 @@ TAvi2KrmForm::TAvi2KrmForm(QWidget* parent) : QDialog(parent) {
     button1_ = new QPushButton(this);
     button1_->setObjectName("Button1");
     button1_->setDefault(true);
+    winkit::MarkButtonRole(*button1_, winkit::TButtonRole::WritesUserFile);
     button2_ = new QPushButton(this);
     button2_->setObjectName("Button2");
     winkit::Connect(speedButton1_, &QToolButton::clicked, this, &TAvi2KrmForm::SpeedButton1Click);

@@ -40,6 +40,7 @@
 #include "graphicmaker/tools/draw_tool.h"
 #include "graphicmaker/tools/pen_width_option_frame.h"
 #include "graphicmaker/tools/logo_select_form.h"
+#include "winkit/button_role.h"
 #include "winkit/window_wait.h"
 #include "winkit/close_signals.h"
 #include "graphicmaker/tools/mark_option_frame.h"
@@ -360,6 +361,7 @@ void TMainForm::CreateMenus() {
     AddAction(viewMenu_, "TextAnimateframes1", &TMainForm::TextAnimateframes1Click);
     AddAction(viewMenu_, "InternationalText1", &TMainForm::InternationalText1Click);
     AddAction(viewMenu_, "AVItoPlavoVideo1", &TMainForm::AVItoPlavoVideo1Click);
+    for (const char* writes : {"Save1", "SaveAs1", "AVItoPlavoVideo1"}) winkit::MarkButtonRole(*Action(writes), winkit::TButtonRole::WritesUserFile);
 
     AddAction(helpMenu_, "Help2", &TMainForm::Help2Click);
     AddAction(helpMenu_, "Help1", nullptr);

@@ -18,6 +18,7 @@
 #include "transfer/sign_requests.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/button_role.h"
 #include "winkit/guarded_connect.h"
 #include "winkit/modal_run.h"
 
@@ -43,6 +44,7 @@ TRemoteFileForm::TRemoteFileForm(QWidget* parent) : QDialog(parent) {
     FileExplorer->setModel(LocalModel);
     FileExplorer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     RecvBtn = new QPushButton("<==", this);
+    winkit::MarkButtonRole(*RecvBtn, winkit::TButtonRole::WritesUserFile);
     SendBtn = new QPushButton("==>", this);
     SpeedButton1 = new QPushButton("Delete File", this);
     RefreshBtn = new QPushButton("Refresh", this);

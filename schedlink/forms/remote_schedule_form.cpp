@@ -20,6 +20,7 @@
 #include "transfer/sign_dialogs/remote_manager_rules.h"
 #include "transfer/transfer_logs.h"
 #include "transfer/transfer_settings.h"
+#include "winkit/button_role.h"
 #include "winkit/file_dialog.h"
 #include "winkit/guarded_connect.h"
 #include "winkit/message_boxes.h"
@@ -58,6 +59,7 @@ TRemoteScheduleForm::TRemoteScheduleForm(QWidget* parent) : QDialog(parent) {
     PreviewBtn->setFixedSize(22, 20);
     RefreshBtn = new QPushButton("Reload", this);
     SaveBtn = new QPushButton("Save &As", this);
+    winkit::MarkButtonRole(*SaveBtn, winkit::TButtonRole::WritesUserFile);
     Button1 = new QPushButton("Preview All", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(RefreshBtn);

@@ -1,5 +1,5 @@
 // Every command of the main window's menus that writes a file the operator
-// names, found by its text (Save, Save As, Export ...), pointed at a folder
+// names, found by its mark (Save, Save As, Export ...), pointed at a folder
 // that already holds files of the names it would write.
 #include <gtest/gtest.h>
 
@@ -119,12 +119,18 @@ TEST_F(WritingCommands, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
         messages.answers.clear();
         chooser.paths.assign(4, out + "taken");
         const TFolderSnapshot outFolder(out), exportFolder(exported), ownFolder(folder / "own");
+        // Every folder under the test's root, but the program's own files.
+        const TTreeSnapshot tree(folder.Path());
         {
             const TVolumeAnswer volume(out, dialogs);
             action->trigger();
             QApplication::processEvents();
         }
         chooser.paths.clear();
+        std::set<std::string> own;
+        for (const auto& [name, reason] : kSchedulersOwnFiles) own.insert(name);
+        if (save) own.insert("own/mine.sfh");
+        EXPECT_TRUE(tree.Changed(own).empty()) << ::testing::PrintToString(tree.Changed(own));
         EXPECT_TRUE(outFolder.Changed().empty()) << ::testing::PrintToString(outFolder.Changed());
         EXPECT_TRUE(exportFolder.Changed().empty()) << ::testing::PrintToString(exportFolder.Changed());
         if (save) {
@@ -189,7 +195,7 @@ TEST_F(WritingCommands, NoCommandWritesOrRemovesAFileWithoutAQuestion) {
 }
 
 // Every command that writes a message file (Export to disk, and any added
-// later, found by its text), every question answered Yes, writes it whole:
+// later, found by its mark), every question answered Yes, writes it whole:
 // each file the written message's list names (its animation file) lies
 // beside it, in whatever folder under the chosen one the command wrote
 // into; a row that leaves one out fails naming it.

@@ -1,9 +1,9 @@
 #pragma once
 // The commands of a window: every one of them whatever its name (the walk
 // that no command writes or removes a file without a question), and those
-// that write a file the operator names, found by the texts of its menus'
-// actions or of its buttons (the walks of their questions and their
-// language), so that a command added later is walked by the same tests.
+// that write a file the operator names, found by the mark the program sets
+// where it makes them (winkit::MarkButtonRole), whatever their language
+// (the walks of their questions and their language).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,22 +29,26 @@
 #include "base/file_util.h"
 #include "base/stream.h"
 #include "base/user_file.h"
+#include "winkit/button_role.h"
 
 namespace winkit_test {
 
-// Every visible action of the menu bar's menus and submenus whose text,
-// without its '&', begins with Save, Export, Convert or Archive, or names a
-// converter ("... to ... Video").
+// Whether the button or command writes a file the operator names, by its
+// mark.
+inline bool WritesUserFile(const QObject& buttonOrCommand) {
+    return winkit::ButtonRole(buttonOrCommand) == winkit::TButtonRole::WritesUserFile;
+}
+
+// Every visible action of the menu bar's menus and submenus that writes a
+// file the operator names (Save, Export, a converter ...).
 inline std::vector<QAction*> WritingCommands(QMenuBar* bar) {
-    static const QRegularExpression writing("^(save|export|convert|archive)|\\bto\\b.*video",
-                                            QRegularExpression::CaseInsensitiveOption);
     std::vector<QAction*> found;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* a : menu->actions()) {
             if (!a->isVisible() || a->isSeparator()) continue;
             if (a->menu())
                 walk(a->menu());
-            else if (a->text().remove('&').contains(writing))
+            else if (WritesUserFile(*a))
                 found.push_back(a);
         }
     };
@@ -110,41 +114,44 @@ inline const std::map<QString, QString>& EditorCommandsLeftOut() {
     return left;
 }
 
-// Every push button shown in a window whose text, without its '&', begins
-// with Save, Export, Convert or Archive, or is an arrow that fetches into
-// the PC's side ("<==").
+// Every push button shown in a window that writes a file the operator
+// names (Save As, Export, Convert, an arrow that fetches into the PC's
+// side).
 inline std::vector<QPushButton*> WritingButtons(QWidget* window) {
-    static const QRegularExpression writing("^(save|export|convert|archive)|^<=+$",
-                                            QRegularExpression::CaseInsensitiveOption);
     std::vector<QPushButton*> found;
     for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->isVisibleTo(window) && b->text().remove('&').contains(writing)) found.push_back(b);
+        if (b->isVisibleTo(window) && WritesUserFile(*b)) found.push_back(b);
     return found;
 }
 
-// Every file of the folder that takes others with it (a message, by the
-// write road's carried-files reader) was written whole: each file its list
-// names is found, and lies beside it (by its bare name) with the same bytes.
-// Returns how many such files the folder holds.
+// A file that takes others with it (a message, by the write road's
+// carried-files reader) was written whole: each file its list names is
+// found, and lies beside it (by its bare name) with the same bytes. Returns
+// whether it takes others (a file gone or another kind of file takes none).
+inline bool ExpectCarriedFileWhole(const std::string& path) {
+    if (!FileExists(path)) return false;
+    std::vector<std::string> found, missing;
+    const std::string damage = ListCarriedFiles(path, found, missing);
+    EXPECT_EQ(damage, "") << path;
+    if (found.empty() && missing.empty()) return false;
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(missing.empty()) << "found nowhere: " << ::testing::PrintToString(missing);
+    const std::string in = ExtractFilePath(path);
+    for (const std::string& file : found) {
+        const std::string beside = in + ExtractFileName(file);
+        EXPECT_TRUE(FileExists(beside) && ReadWholeFile(FoundOr(beside)) == ReadWholeFile(file))
+            << file << " is not beside it";
+    }
+    return true;
+}
+
+// The same for every file of the folder (a folder under it is looked at by
+// itself: ExpectCarriedFilesUnder). Returns how many such files the folder
+// holds.
 inline int ExpectCarriedFilesBeside(const std::string& folder) {
     const std::string in = IncludeTrailingPathDelimiter(folder);
     int carrying = 0;
-    for (const std::string& name : ListFolder(in)) {
-        // A folder under it is looked at by itself (ExpectCarriedFilesUnder).
-        if (!FileExists(in + name)) continue;
-        std::vector<std::string> found, missing;
-        const std::string damage = ListCarriedFiles(in + name, found, missing);
-        EXPECT_EQ(damage, "") << in + name;
-        if (found.empty() && missing.empty()) continue;
-        ++carrying;
-        SCOPED_TRACE(in + name);
-        EXPECT_TRUE(missing.empty()) << "found nowhere: " << ::testing::PrintToString(missing);
-        for (const std::string& file : found) {
-            const std::string beside = in + ExtractFileName(file);
-            EXPECT_TRUE(FileExists(beside) && ReadWholeFile(FoundOr(beside)) == ReadWholeFile(file))
-                << file << " is not beside it";
-        }
-    }
+    for (const std::string& name : ListFolder(in)) carrying += ExpectCarriedFileWhole(in + name) ? 1 : 0;
     return carrying;
 }
 

@@ -439,7 +439,7 @@ TEST_F(ExportFilesTest, TheListNamesTheMessageAndSaysInFrenchWhatWasNotCopied) {
 }
 
 // Every command of the main window's menus that writes a file the operator
-// names (found by its text: Save, Save As, Export Files ...), pointed at a
+// names (found by its mark: Save, Save As, Export Files ...), pointed at a
 // folder that holds files of the names it would write: with No to every
 // question nothing there changes, and the open message's saved file is
 // written by Save alone, never with a question left out.
@@ -457,7 +457,8 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
         for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "taken");
         // The question before replacing a message is answered No.
         ExportIntoOthersRefused(out, false);
-        const TFolderSnapshot outFolder(out), ownFolder(fixture.folder + "msgs/");
+        // Every folder under the test's root, but the program's own files.
+        const TTreeSnapshot tree(fixture.folder);
         action->trigger();
         QApplication::processEvents();
         fixture.fileNames.clear();
@@ -465,11 +466,12 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNo
         for (const TShownMessage& q : fixture.questions) asked.push_back(q.text);
         for (const std::string& d : fixture.dialogs)
             if (d != "ExportFileForm") asked.push_back(d);
-        EXPECT_TRUE(outFolder.Changed().empty()) << ::testing::PrintToString(outFolder.Changed());
         // Save writes the open message's own file, and nothing else.
+        std::set<std::string> own = ProgramsOwnFiles();
+        if (save) own.insert("msgs/mine.S8B");
+        EXPECT_TRUE(tree.Changed(own).empty()) << ::testing::PrintToString(tree.Changed(own));
         if (!save) {
             EXPECT_FALSE(asked.empty()) << "nothing was asked. " << ShownTexts();
-            EXPECT_TRUE(ownFolder.Changed().empty()) << ::testing::PrintToString(ownFolder.Changed());
         }
     }
     EXPECT_GE(commands, 3) << "Save, Save As and Export Files";
@@ -715,10 +717,10 @@ TEST_F(ExportFilesTest, FontsGoByTheirBareNamesInTheFontFolderAndKeepTheirPermis
     EXPECT_NE(std::search(written.begin(), written.end(), bare.begin(), bare.end()), written.end());
 }
 
-// Every command that writes a message file into a folder (Export Files,
-// and any added later, found by its text) writes it whole: each file the
-// written message's list names (its font, its animation file) lies beside
-// it. Save and Save As write the open message itself, which names its
+// Every command that writes a message file (Export Files, and any added
+// later, found by its mark) writes it whole, in whatever folder under the
+// test's root it wrote it: each file the written message's list names (its
+// font, its animation file) lies beside it. Save and Save As write the open message itself, which names its
 // files where they are.
 TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) {
     Start();
@@ -741,10 +743,13 @@ TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) 
         fixture.answers = {TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes, TReportAnswer::Yes};
         for (int i = 0; i < 4; ++i) fixture.fileNames.push_back(out + "copy.S8B");
         ExportIntoOthersRefused(out, true);
+        // Whatever folder under the test's root the command wrote into.
+        const TTreeSnapshot tree(fixture.folder);
         action->trigger();
         QApplication::processEvents();
         fixture.fileNames.clear();
-        wrote += winkit_test::ExpectCarriedFilesBeside(out);
+        for (const std::string& name : tree.Changed(ProgramsOwnFiles()))
+            wrote += winkit_test::ExpectCarriedFileWhole(fixture.folder + name) ? 1 : 0;
     }
     EXPECT_GE(wrote, 1) << "Export Files writes the message";
 }
@@ -752,7 +757,7 @@ TEST_F(ExportFilesTest, EveryCommandThatWritesAMessageWritesEveryFileOfItsList) 
 }  // namespace
 
 // On a French desktop every writing command of the menus (found by its
-// English text, then run in French), pointed at a folder that holds files
+// mark with the program in French), pointed at a folder that holds files
 // of the names it would write, asks in the program's boxes in French: the
 // question and its caption, and no other text of the write road is left
 // in English.
@@ -767,8 +772,10 @@ TEST_F(ExportFilesTest, EveryWritingCommandAsksInFrench) {
     const std::string out = fixture.folder + "out/";
     EXPECT_TRUE(ForceDirectories(out));
     for (const char* name : {"mine.S8B", "taken.S8B", "taken"}) WriteFileAtomic(out + name, std::vector<uint8_t>{'t'});
-    const std::vector<QAction*> commands = winkit_test::WritingCommands(form->menuBar());
     ASSERT_TRUE(InstallLanguage("FRENCH"));
+    // The menus take their French texts.
+    QApplication::processEvents();
+    const std::vector<QAction*> commands = winkit_test::WritingCommands(form->menuBar());
     struct TBackToEnglish {
         ~TBackToEnglish() { EXPECT_TRUE(InstallLanguage("ENGLISH")); }
     } back;

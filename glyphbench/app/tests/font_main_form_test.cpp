@@ -496,7 +496,7 @@ TEST(FontWindow, StampPanelReadsImageFilesUnderTheFontEditorsRules) {
 }  // namespace
 
 // Every command of the menus that writes a file the operator names (found
-// by its text), pointed at the name of an existing font and of every other
+// by its mark), pointed at the name of an existing font and of every other
 // kind: it asks before replacing it, and with No nothing in the folder
 // changes. Every other command of the window, whatever its name, given the
 // same names: no file of them is written or removed without a question.
@@ -543,8 +543,8 @@ TEST(FontWindow, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) 
     winkit_test::ExpectNoCommandWritesWithoutAQuestion(f.form.get(), winkit_test::EditorCommandsLeftOut(), 8u, runOne);
 }
 
-// On a French desktop every writing command (found by its English text,
-// then run in French), pointed at the name of an existing font, asks in
+// On a French desktop every writing command (found by its mark with the
+// program in French), pointed at the name of an existing font, asks in
 // the program's boxes in French: the question and its caption, and no
 // other text of the write road is left in English.
 TEST(FontWindow, EveryWritingCommandAsksInFrench) {
@@ -555,8 +555,10 @@ TEST(FontWindow, EveryWritingCommandAsksInFrench) {
     const std::string taken = f.folder + "taken";
     f.WriteFont("taken.PTN", 8, 8, 2);
     for (const char* ext : {"", ".CX4", ".CXT"}) WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
-    const std::vector<QAction*> commands = winkit_test::WritingCommands(f.form->menuBar());
     ASSERT_TRUE(InstallGraphicLanguage("FRENCH"));
+    // The menus take their French texts.
+    QApplication::processEvents();
+    const std::vector<QAction*> commands = winkit_test::WritingCommands(f.form->menuBar());
     gm::InstallMessageBoxes(f.form.get());
     QStringList asked;
     int n = 0;

@@ -1272,15 +1272,35 @@ TEST(MainForm, ACloseSignalAsksTheSaveQuestionFirst) {
     EXPECT_FALSE(form.CloseWaiting());
 }
 
+// A modal step for a dialog of a writing command (the converter): its
+// first two edits are given the source and the target, and its button that
+// writes is pressed, whatever its language (another dialog's first button).
+std::function<int(QDialog&)> WriteInto(const std::string& source, const std::string& target) {
+    return [source, target](QDialog& dialog) {
+        const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+        if (edits.size() >= 2) {
+            edits[0]->setText(QString::fromStdString(source));
+            edits[1]->setText(QString::fromStdString(target));
+        }
+        const std::vector<QPushButton*> writing = winkit_test::WritingButtons(&dialog);
+        const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+        if (!writing.empty())
+            writing.front()->click();
+        else if (!buttons.isEmpty())
+            buttons.first()->click();
+        return int(QDialog::Rejected);
+    };
+}
+
 }  // namespace
 
 // Every command of the menus that writes a file the operator names (found
-// by its text: Save, Export, Convert, a video converter), pointed at a name
-// whose files already exist in every kind the program writes: it asks
-// before replacing one, and with No nothing in the folder changes (no file
-// replaced, added or removed). Every other command of the window, whatever
-// its name, given the same names: no file of them is written or removed
-// without a question.
+// by the mark the program gives it: Save, Save As, the video converter),
+// pointed at a name whose files already exist in every kind the program
+// writes: it asks before replacing one, and with No nothing in the folder
+// changes (no file replaced, added or removed). Every other command of the
+// window, whatever its name, given the same names: no file of them is
+// written or removed without a question.
 TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
     TGraphicFixture f;
     TMainForm& form = f.Open();
@@ -1299,17 +1319,8 @@ TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
         TQuestionRecorder asked;
         for (int i = 0; i < 4; ++i) f.fileNames.push_back(QString::fromStdString(taken));
         // A dialog of its own (the converter) is given the source and the
-        // taken name, and its first button pressed.
-        f.modalSteps.push_back([&](QDialog& dialog) {
-            const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
-            if (edits.size() >= 2) {
-                edits[0]->setText(QString::fromStdString(f.folder + "clip.avi"));
-                edits[1]->setText(QString::fromStdString(taken + ".KRM"));
-            }
-            const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
-            if (!buttons.isEmpty()) buttons.first()->click();
-            return int(QDialog::Rejected);
-        });
+        // taken name.
+        f.modalSteps.push_back(WriteInto(f.folder + "clip.avi", taken + ".KRM"));
         const TFolderSnapshot folder(f.folder);
         action->trigger();
         QApplication::processEvents();
@@ -1340,8 +1351,8 @@ TEST(MainForm, EveryWritingCommandAsksBeforeReplacingAndWithNoChangesNothing) {
     winkit_test::ExpectNoCommandWritesWithoutAQuestion(&form, winkit_test::EditorCommandsLeftOut(), 15u, runOne);
 }
 
-// On a French desktop every writing command (found by its English text,
-// then run in French), pointed at a name whose files exist, asks in the
+// On a French desktop every writing command (found by its mark with the
+// program in French), pointed at a name whose files exist, asks in the
 // program's boxes in French: the question and its caption, and no other
 // text of the write road is left in English.
 TEST(MainForm, EveryWritingCommandAsksInFrench) {
@@ -1352,8 +1363,10 @@ TEST(MainForm, EveryWritingCommandAsksInFrench) {
     for (const char* ext : {"", ".CX4", ".CX9", ".CXT", ".CRGB", ".ANI", ".KRM", ".AVI"})
         WriteFileAtomic(taken + ext, std::vector<uint8_t>{'t'});
     WriteFileAtomic(f.folder + "clip.avi", std::vector<uint8_t>{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' ', 1, 2});
-    const std::vector<QAction*> commands = winkit_test::WritingCommands(form.menuBar());
     ASSERT_TRUE(InstallGraphicLanguage("FRENCH"));
+    // The menus take their French texts.
+    QApplication::processEvents();
+    const std::vector<QAction*> commands = winkit_test::WritingCommands(form.menuBar());
     gm::InstallMessageBoxes(&form);
     QStringList asked;
     for (QAction* action : commands) {
@@ -1362,16 +1375,7 @@ TEST(MainForm, EveryWritingCommandAsksInFrench) {
         f.Frames().Item(0)->Bitmap().SetPixel(1, 1, kRed);
         f.Data().ImageModified = true;
         for (int i = 0; i < 4; ++i) f.fileNames.push_back(QString::fromStdString(taken));
-        f.modalSteps.push_back([&](QDialog& dialog) {
-            const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
-            if (edits.size() >= 2) {
-                edits[0]->setText(QString::fromStdString(f.folder + "clip.avi"));
-                edits[1]->setText(QString::fromStdString(taken + ".KRM"));
-            }
-            const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
-            if (!buttons.isEmpty()) buttons.first()->click();
-            return int(QDialog::Rejected);
-        });
+        f.modalSteps.push_back(WriteInto(f.folder + "clip.avi", taken + ".KRM"));
         const winkit_test::TShownBoxes shown;
         action->trigger();
         QApplication::processEvents();

@@ -1232,7 +1232,7 @@ TEST_F(FormsTest, RemoteScheduleTableJoinsAndSaves) {
 }
 
 // Every button of the remote managers that writes into the PC's folder
-// (found by its text: Save As, "<=="), pointed at files that exist there:
+// (found by its mark: Save As, "<=="), pointed at files that exist there:
 // each asks through the program's question box, and with No nothing in the
 // folder changes. No other box asks in its place.
 TEST_F(FormsTest, TheRemoteManagersAskBeforeReplacingALocalFileAndWithNoChangeNothing) {

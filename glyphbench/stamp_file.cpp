@@ -14,9 +14,15 @@ namespace gb {
 
 namespace {
 
-void Refuse() {
-    ReportMessage(QCoreApplication::translate("ImageFiles", "Wrong LOGO file format !").toStdString(),
-                  QCoreApplication::translate("ImageFiles", "ERROR").toStdString(), TReportIcon::Error);
+// The file named before what is wrong with it, as the graphic creator's
+// readers say it.
+void Refuse(const std::string& path, const std::string& problem) {
+    ReportMessage(gm::NamedFileProblem(path, problem), QCoreApplication::translate("ImageFiles", "ERROR").toStdString(),
+                  TReportIcon::Error);
+}
+
+void RefuseFormat(const std::string& path) {
+    Refuse(path, QCoreApplication::translate("ImageFiles", "Wrong LOGO file format !").toStdString());
 }
 
 // The table of one-byte pixel codes: the current palette (black and red),
@@ -33,15 +39,25 @@ gm::TColourTable TwoColourCodes() {
 
 bool ReadStampPictures(const std::string& path, std::vector<TBitmap32>& pictures) {
     pictures.clear();
-    gm::ELogoFile file(path);
+    gm::ELogoFile file(path, false);
+    if (!file.Problem().empty()) {
+        Refuse(path, file.Problem());
+        return false;
+    }
+    // A record header cut by the end of the file is a damaged file, not the
+    // end of its stamps.
+    if (file.EndsInsideAHeader()) {
+        Refuse(path, gm::BytesAfterTheLastPicture());
+        return false;
+    }
     if (file.Count() == 0) return false;
     if (file.Kind() == 100) {
-        Refuse();
+        RefuseFormat(path);
         return false;
     }
     for (int32_t i = 0; i < file.Count(); ++i)
         if (file.IndexEntry(i).planeSize > kMaxStampPlaneSize) {
-            Refuse();
+            RefuseFormat(path);
             return false;
         }
     file.SetBytePalette(TwoColourCodes());
@@ -54,8 +70,7 @@ bool ReadStampPictures(const std::string& path, std::vector<TBitmap32>& pictures
     } catch (const std::exception& e) {
         // A damaged file is named, and the editor goes on without its stamps.
         pictures.clear();
-        ReportMessage(path + ": " + e.what(), QCoreApplication::translate("ImageFiles", "ERROR").toStdString(),
-                      TReportIcon::Error);
+        Refuse(path, e.what());
         return false;
     }
     return true;

@@ -3,7 +3,8 @@
 // with the graphic creator's reader (gm::ELogoFile), under the font
 // editor's stricter rules:
 //   - true-colour files (code 100) are refused like any unknown code, with
-//     "Wrong LOGO file format !" titled "ERROR";
+//     the file's name and "Wrong LOGO file format !" titled "ERROR";
+//   - a file that ends inside a record's header is refused whole, named;
 //   - a picture whose plane size is 32768 bytes or more is refused with the
 //     same message (the font editor takes plane sizes as signed 16-bit);
 //   - one-byte-per-pixel pictures (code 99) are read through the current

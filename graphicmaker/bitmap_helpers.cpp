@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "graphicmaker/colour_modes.h"
 #include "graphicmaker/graphic_data.h"
 
 namespace gm {
@@ -185,6 +186,17 @@ void QuantizeWithDither(const TBitmap32& source, TBitmap32& destination, TDither
             std::fill(row.begin(), row.end(), 0);
         }
     }
+}
+
+void ReduceToInk(const TBitmap32& source, TBitmap32& destination, uint32_t background) {
+    const TColourTable& palette = GraphicData().Palette.size() >= 2 ? GraphicData().Palette : MonoPalette();
+    const uint32_t back = Color32(palette[0]), ink = Color32(palette[1]);
+    if (&source != &destination) destination.SetSize(source.Width(), source.Height());
+    const uint32_t* from = source.Bits();
+    uint32_t* to = destination.Bits();
+    const size_t n = static_cast<size_t>(source.Width()) * source.Height();
+    const uint32_t key = background & 0x00FFFFFFu;
+    for (size_t i = 0; i < n; ++i) to[i] = (from[i] & 0x00FFFFFFu) == key ? back : ink;
 }
 
 void MakeColorTransparent(TBitmap32& picture, uint32_t colour) {

@@ -36,6 +36,11 @@ void QuantizeWithDither(const TBitmap32& source, TBitmap32& destination, TDither
 // True when a pixel's red, green and blue are no entry of the current
 // palette, so that saving changes its colour; false in true colour.
 bool HasColoursOutsidePalette(const TBitmap32& picture);
+// destination := source in the first two colours of the current palette
+// (the two-colour mode's background and ink): pixels of the background
+// colour (red, green and blue compared) take the first, every other pixel
+// the second; opaque. Source and destination may be the same.
+void ReduceToInk(const TBitmap32& source, TBitmap32& destination, uint32_t background);
 // Pixels whose red, green and blue equal the colour's get alpha 0, every
 // other pixel alpha 255.
 void MakeColorTransparent(TBitmap32& picture, uint32_t colour);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kExtension = 0x21;
 constexpr int kPicture = 0x2C;
+constexpr int kTrailer = 0x3B;
 
 // Skips n bytes; false when the file ends first.
 bool Skip(std::istream& in, std::streamsize n) {
@@ -49,8 +50,11 @@ TGifOutline ReadGifOutline(const std::string& path) {
     for (;;) {
         const int block = in.get();
         if (block == kExtension) {
-            // A cut extension ends the file before any picture it was for.
-            if (in.get() == std::char_traits<char>::eof() || !SkipSubBlocks(in)) return outline;
+            // A cut extension ends the file inside the picture it was for.
+            if (in.get() == std::char_traits<char>::eof() || !SkipSubBlocks(in)) {
+                outline.endsInsideAPicture = true;
+                return outline;
+            }
         } else if (block == kPicture) {
             // Position and size, flags, local colour table, the code size
             // byte and the image data.
@@ -64,8 +68,9 @@ TGifOutline ReadGifOutline(const std::string& path) {
             }
             ++outline.wholePictures;
         } else {
-            // The trailer (0x3B), the end of the file or bytes after the
-            // pictures.
+            // The trailer (0x3B) ends a whole file; the end of the file or
+            // bytes that start no block end a damaged one.
+            outline.hasTrailer = block == kTrailer;
             return outline;
         }
     }

@@ -13,8 +13,13 @@ struct TGifOutline {
     bool isGif = false;
     // Pictures whose image data ends where its blocks say.
     int32_t wholePictures = 0;
-    // The file ends inside the picture after the whole ones.
+    // The file ends inside the picture after the whole ones, or inside an
+    // extension block before it.
     bool endsInsideAPicture = false;
+    // The pictures end with the trailer: the file is whole. A file that ends
+    // without it, at a block's end or with bytes that start no block, is cut
+    // short or damaged, whatever it held before.
+    bool hasTrailer = false;
 };
 
 // Walks the file at path up to its trailer, its end or the first byte that

@@ -153,6 +153,10 @@ std::string OpenDialogFilter() {
     return SaveDialogFilter();
 }
 
+std::string BytesAfterTheLastPicture() {
+    return Shown(QT_TRANSLATE_NOOP("ImageFiles", "The file has bytes after its last picture that are no picture"));
+}
+
 // ---------------------------------------------------------------- ELogoFile
 
 ELogoFile::ELogoFile(const std::string& path, bool reportProblems) : reportProblems_(reportProblems) {
@@ -345,10 +349,14 @@ const TBitmap32* ELogoFile::GetFrame(int32_t i) {
     return &picture_;
 }
 
+std::string NamedFileProblem(const std::string& path, const std::string& problem) {
+    return problem.find(path) == std::string::npos ? path + ": " + problem : problem;
+}
+
 std::vector<TReadPicture> ReadWholePictureFile(const std::string& path, int32_t& leftOut) {
     ELogoFile file(path, false);
     if (!file.Problem().empty()) throw EReadError(file.Problem());
-    if (file.EndsInsideAHeader()) throw EReadError("The file has bytes after its last picture that are no picture");
+    if (file.EndsInsideAHeader()) throw EReadError(BytesAfterTheLastPicture());
     std::vector<TReadPicture> pictures;
     for (int32_t i = 0; i < file.Count(); ++i) {
         const TLogoIndexEntry& entry = file.IndexEntry(i);

@@ -155,4 +155,10 @@ struct TReadPicture {
 // size or larger than its data. A file is taken whole or not at all.
 std::vector<TReadPicture> ReadWholePictureFile(const std::string& path, int32_t& leftOut);
 
+// The problem of a file that ends inside a record's header, as shown.
+std::string BytesAfterTheLastPicture();
+// The text a picture file's reader shows of a problem: the file's name
+// before it, unless the problem names the file already.
+std::string NamedFileProblem(const std::string& path, const std::string& problem);
+
 }  // namespace gm

@@ -269,9 +269,10 @@ void TMainForm::OpenFont(bool commandLine) {
         return;
     }
     CommitPendingWork();
+    bool opened = false;
     try {
         // A missing file was refused above; read errors come as exceptions.
-        static_cast<void>(OpenFontDocument(path));
+        opened = OpenFontDocument(path) == TOpenResult::Opened;
     } catch (const std::exception& e) {
         // A refused file, a cut-short one among them, leaves the glyphs as
         // they were.
@@ -283,6 +284,18 @@ void TMainForm::OpenFont(bool commandLine) {
     SelectPenTool();
     LayoutView();
     UpdateCaption();
+    // A font of more glyphs than the editor reads: what was left out is said
+    // now, and Save asks before writing over it.
+    const TFileWithMoreGlyphs& more = FileWithMoreGlyphs();
+    if (opened && !more.path.empty() && more.path == path)
+        ReportMessage(tr("%1 holds %2 glyphs; the font editor reads the first %3 of them (the codes 33 to 176).\n"
+                         "The %4 after them are left out, and saving over the file would lose them.")
+                          .arg(Qs(path))
+                          .arg(more.glyphs)
+                          .arg(kMaxFontGlyphs)
+                          .arg(more.glyphs - kMaxFontGlyphs)
+                          .toStdString(),
+                      "Warning", TReportIcon::Warning);
 }
 
 void TMainForm::ImportWindowsFont1Click() {

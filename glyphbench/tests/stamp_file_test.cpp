@@ -65,8 +65,8 @@ TEST_F(StampFile, TrueColourAndHugePlanesAreRefused) {
     const std::string big = Write("B.CX4", kImagePlanes2, Picture(256, 1024, std::vector<uint32_t>(256 * 1024, 2)));
     EXPECT_FALSE(ReadStampPictures(big, pictures));
     ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(messages_[0], "ERROR: Wrong LOGO file format !");
-    EXPECT_EQ(messages_[1], "ERROR: Wrong LOGO file format !");
+    EXPECT_EQ(messages_[0], "ERROR: " + folder_.File("T.CX4") + ": Wrong LOGO file format !");
+    EXPECT_EQ(messages_[1], "ERROR: " + big + ": Wrong LOGO file format !");
     // One row less is within the limit.
     const std::string fits = Write("F.CX4", kImagePlanes2, Picture(256, 1023, std::vector<uint32_t>(256 * 1023, 2)));
     EXPECT_TRUE(ReadStampPictures(fits, pictures));
@@ -97,6 +97,42 @@ TEST_F(StampFile, ADamagedFileIsNamedAndGivesNoStamps) {
     EXPECT_TRUE(pictures.empty());
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].rfind("ERROR: " + path + ": ", 0), 0u) << messages_[0];
+}
+
+// A file that ends inside the header of a record after its whole pictures
+// is damaged: it is named, and no stamp is taken from it, as from a file
+// too short for its own header or of an unknown kind.
+TEST_F(StampFile, AFileCutInsideARecordHeaderIsNamedAndGivesNoStamps) {
+    const std::string whole = Write("S.CX4", kImagePlanes2Scrambled, Picture(4, 1, {0, 1, 2, 3}));
+    const std::vector<uint8_t> good = ReadWholeFile(whole);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* said;
+    };
+    std::vector<uint8_t> unknown(good.begin(), good.end());
+    unknown[0] = 0x39;  // kind 12345
+    unknown[1] = 0x30;
+    std::vector<uint8_t> cutHeader = good;
+    for (const char c : std::string("STAMP2\0\0\x04")) cutHeader.push_back(static_cast<uint8_t>(c));
+    const Case cases[] = {
+        {"cut inside the header of a second record", cutHeader, "bytes after its last picture"},
+        {"cut inside the file's header", std::vector<uint8_t>(good.begin(), good.begin() + 1),
+         "Wrong LOGO file format !"},
+        {"of an unknown kind", unknown, "Wrong LOGO file format !"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder_.File("CUT.CX4");
+        WriteFileAtomic(path, c.bytes);
+        messages_.clear();
+        std::vector<TBitmap32> pictures;
+        EXPECT_FALSE(ReadStampPictures(path, pictures));
+        EXPECT_TRUE(pictures.empty());
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].rfind("ERROR: " + path + ": ", 0), 0u) << messages_[0];
+        EXPECT_NE(messages_[0].find(c.said), std::string::npos) << messages_[0];
+    }
 }
 
 TEST_F(StampFile, AMissingFileIsToldOnce) {

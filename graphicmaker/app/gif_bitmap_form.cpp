@@ -18,6 +18,7 @@ int TGifBitmapForm::LoadGifFrames(const QString& path, QImage& strip, TLeftOut* 
     const gm::TGifOutline outline = gm::ReadGifOutline(path.toStdString());
     const int whole = outline.isGif ? outline.wholePictures : std::max(reader.imageCount(), 1);
     leftOut->unreadable = outline.endsInsideAPicture ? 1 : 0;
+    leftOut->endsEarly = outline.isGif && !outline.hasTrailer && !outline.endsInsideAPicture;
     QSize size;
     int count = whole;  // frames the strip is made for (bounded at the first)
     int drawn = 0;      // frames drawn into it

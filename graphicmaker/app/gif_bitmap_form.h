@@ -16,6 +16,10 @@ public:
         int beyondLimit = 0;   // past the most frames taken
         int beyondMemory = 0;  // past the largest strip
         int unreadable = 0;    // damaged: cut short or not decoded
+        // The file ends without its trailer after its whole pictures (cut
+        // at a block's end, or bytes that start no block): pictures after
+        // them may be lost, how many is not known.
+        bool endsEarly = false;
     };
 
     // Reads the frames of the GIF at path (each composed on the frames

@@ -221,6 +221,7 @@ void TImportImageForm::Insert() {
     int32_t leftOut = 0;
     int32_t beyondMemory = 0;
     int32_t unreadable = 0;
+    bool endsEarly = false;
     try {
         // Only the file typed or chosen is read, never another of its name.
         if (!QFileInfo(path).isFile()) {
@@ -247,6 +248,7 @@ void TImportImageForm::Insert() {
                 leftOut = notTaken.beyondLimit;
                 beyondMemory = notTaken.beyondMemory;
                 unreadable = notTaken.unreadable;
+                endsEarly = notTaken.endsEarly;
             }
         }
     } catch (const std::exception& e) {
@@ -292,6 +294,13 @@ void TImportImageForm::Insert() {
                           .arg(unreadable)
                           .arg(all)
                           .arg(path)
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
+    if (endsEarly)
+        ReportMessage(tr("%1 does not end as a whole GIF file ends: the file is damaged. Its first %2 pictures "
+                         "were read; pictures after them are lost.")
+                          .arg(path)
+                          .arg(all)
                           .toStdString(),
                       "ERROR", TReportIcon::Error);
     if (imported < offered)

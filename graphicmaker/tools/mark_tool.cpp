@@ -29,8 +29,7 @@ bool ReadImageFilePictures(const std::string& path, std::vector<TBitmap32>& pict
         problem = e.what();
     }
     if (problem.empty()) return true;
-    ReportMessage(problem.find(path) == std::string::npos ? path + ": " + problem : problem, "ERROR",
-                  TReportIcon::Error);
+    ReportMessage(NamedFileProblem(path, problem), "ERROR", TReportIcon::Error);
     return false;
 }
 
@@ -54,7 +53,14 @@ void MarkTool::SetStampPictures(const std::vector<TBitmap32>& pictures) {
     for (const TBitmap32& picture : pictures) {
         if (picture.Empty()) continue;
         auto stamp = std::make_unique<TBitmap32>();
-        if (GraphicData().ColorMode > kModeNine)
+        // A stamp shows the colours its pictures will be saved in. In the
+        // two-colour mode (a font's glyphs among them) every pixel but the
+        // background (the colour made transparent below) is ink: a green
+        // or amber stamp is not saved as background by its nearest colour.
+        const int32_t mode = GraphicData().ColorMode;
+        if (mode == kModeMono)
+            ReduceToInk(picture, *stamp, picture.Pixel(0, picture.Height() - 1));
+        else if (mode > kModeNine)
             QuantizeToPalette(picture, *stamp);
         else
             *stamp = picture;

@@ -46,18 +46,27 @@ void TRotateImageForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+void TRotateImageForm::TellNoSelection() {
+    ReportMessage(tr("Please select a image first...").toStdString(), "ERROR", TReportIcon::Error);
+}
+
 void TRotateImageForm::ShowForSelection() {
     if (dynamic_cast<EditTool*>(CurrentTool)) {
         show();
         raise();
     } else {
-        ReportMessage(tr("Please select a image first...").toStdString(), "ERROR", TReportIcon::Error);
+        TellNoSelection();
     }
 }
 
 void TRotateImageForm::BitBtn1Click() {
+    // With another tool current, or nothing selected, there is nothing to
+    // turn: the window says so rather than doing nothing.
     auto* tool = dynamic_cast<EditTool*>(CurrentTool);
-    if (!tool) return;
+    if (!tool || !tool->HasSelection()) {
+        TellNoSelection();
+        return;
+    }
     int value = degreeEdit_->value();
     if (value % 90 != 0) {
         value = value / 90 * 90;

@@ -17,8 +17,8 @@ public:
     // else the message "Please select a image first...".
     void ShowForSelection();
     // "&Rotate": the value cut to a multiple of 90 (written back), then the
-    // rotation, which is one undo step. Nothing unless the Edit tool is
-    // current.
+    // rotation, which is one undo step. With another tool current or
+    // nothing selected, nothing turns and the message above says why.
     void BitBtn1Click();
 
     QSpinBox* DegreeEdit() const { return degreeEdit_; }
@@ -32,6 +32,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // "Please select a image first..." titled "ERROR".
+    static void TellNoSelection();
+
     QLabel* degreeLabel_ = nullptr;
     QSpinBox* degreeEdit_ = nullptr;
     QPushButton* rotateBtn_ = nullptr;

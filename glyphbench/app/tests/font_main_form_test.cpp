@@ -28,6 +28,7 @@
 #include "graphicmaker/app/tests/question_recorder.h"
 #include "base/tests/user_files_check.h"
 #include "winkit/tests/writing_commands.h"
+#include "glyphbench/default_stamps.h"
 #include "glyphbench/font_document.h"
 #include "glyphbench/import_font_form.h"
 #include "base/stream.h"
@@ -468,7 +469,7 @@ TEST(FontWindow, StampPanelReadsImageFilesUnderTheFontEditorsRules) {
     // A true-colour default stamp file is refused at start.
     EXPECT_TRUE(stamp->Stamps.empty());
     ASSERT_EQ(f.startMessages.size(), 1u);
-    EXPECT_EQ(f.startMessages[0].text, "Wrong LOGO file format !");
+    EXPECT_EQ(f.startMessages[0].text, f.folder + "Default.cx4: Wrong LOGO file format !");
     form.show();
 
     QString filterSeen;
@@ -488,7 +489,7 @@ TEST(FontWindow, StampPanelReadsImageFilesUnderTheFontEditorsRules) {
     f.messages.clear();
     QTest::mouseClick(form.MarkOptionFrame()->findChild<QPushButton*>("LoadMarkFileBtn"), Qt::LeftButton);
     ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_EQ(f.messages[0].text, "Wrong LOGO file format !");
+    EXPECT_EQ(f.messages[0].text, bad + ": Wrong LOGO file format !");
     EXPECT_TRUE(stamp->Stamps.empty());
     gm::SetToolOpenFileHook(nullptr);
 }
@@ -582,3 +583,52 @@ TEST(FontWindow, EveryWritingCommandAsksInFrench) {
     EXPECT_TRUE(InstallGraphicLanguage("ENGLISH"));
     QApplication::processEvents();
 }
+
+namespace {
+
+// Each stamp shipped with the editor, put on a glyph, is saved as the glyph
+// shows it: every pixel shown in a colour other than the background is ink
+// in the font read back, and every other pixel is not; the glyph shows only
+// the font's two colours.
+TEST(FontWindow, EveryShippedStampIsSavedAsTheGlyphShowsIt) {
+    TFontWindowFixture f;
+    gb::WriteDefaultStampFiles(f.folder);
+    const size_t count = gb::DefaultStampPictures().size();
+    constexpr int kCell = 16, kColumns = 4;
+    const int rows = static_cast<int>((count + kColumns - 1) / kColumns);
+    const std::string path = f.WriteFont("STAMPS.PTN", kCell * kColumns, kCell * rows, 1);
+    f.Open({QString::fromStdString(path)});
+    f.ShowAndTick();
+    auto* stamp = static_cast<gm::MarkTool*>(f.form->Tool(TMainForm::btnMark));
+    ASSERT_EQ(stamp->Stamps.size(), count);
+    f.Frames().Item(0)->Bitmap().Clear(gm::kBlack32);
+    QTest::mouseClick(f.form->ToolButton("MarkToolBtn"), Qt::LeftButton);
+    const int z = f.Data().ZoomFactor;
+    for (size_t k = 0; k < count; ++k) {
+        // Each stamp in a cell of its own, centred on it.
+        stamp->StampIndex = static_cast<int32_t>(k);
+        const QPoint at((int(k) % kColumns * kCell + kCell / 2) * z + z / 2, (int(k) / kColumns * kCell + kCell / 2) * z + z / 2);
+        QTest::mouseMove(f.form->DrawImage(), at);
+        QTest::mouseClick(f.form->DrawImage(), Qt::LeftButton, {}, at);
+    }
+    f.form->Action("SaveFont")->trigger();
+    EXPECT_TRUE(f.messages.empty());
+    const TPtnFont font = LoadPtnFontFile(path);
+    const TBitmap32& shown = f.Frames().Item(0)->Bitmap();
+    for (size_t k = 0; k < count; ++k) {
+        SCOPED_TRACE("stamp " + std::to_string(k));
+        int ink = 0;
+        const int left = int(k) % kColumns * kCell, top = int(k) / kColumns * kCell;
+        for (int y = top; y < top + kCell; ++y)
+            for (int x = left; x < left + kCell; ++x) {
+                const uint32_t pixel = shown.Pixel(x, y) | 0xFF000000u;
+                EXPECT_TRUE(pixel == gm::kBlack32 || pixel == gb::GlyphInkPixel()) << x << "," << y;
+                const bool saved = PtnGlyphBit(font.Glyph(kPtnFirstGlyphCode), font.RowBytes(), x, y);
+                EXPECT_EQ(saved, pixel != gm::kBlack32) << x << "," << y;
+                ink += saved;
+            }
+        EXPECT_GT(ink, 0) << "the stamp was put down";
+    }
+}
+
+}  // namespace

@@ -189,3 +189,45 @@ TEST(GlyphPlaces, AFileWithMoreGlyphsThanTheEditorReadsIsNotCutShortAtSaveWithou
 }
 
 }  // namespace
+
+namespace {
+
+// A font of more glyphs than the editor reads says at Open, from the menu
+// or the command line, what was left out; a font it reads whole says
+// nothing.
+TEST(GlyphPlaces, AFileWithMoreGlyphsThanTheEditorReadsSaysSoAtOpen) {
+    struct Case {
+        const char* what;
+        int glyphs;
+        bool commandLine;
+    };
+    const Case cases[] = {
+        {"150 glyphs from the menu", 150, false},
+        {"150 glyphs from the command line", 150, true},
+        {"144 glyphs from the menu", kPtnStandardGlyphCount, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFontWindowFixture f;
+        const std::string path = f.folder + "LONG.PTN";
+        SavePtnFontFile(path, DistinctFont(c.glyphs));
+        f.Open(c.commandLine ? QStringList{QString::fromStdString(path)} : QStringList{});
+        f.messages.clear();
+        f.ShowAndTick();
+        if (!c.commandLine) {
+            f.fileNames.push_back(QString::fromStdString(path));
+            f.form->Action("OpenFont1")->trigger();
+        }
+        ASSERT_EQ(f.Frames().Count(), kPtnStandardGlyphCount);
+        if (c.glyphs <= kPtnStandardGlyphCount) {
+            EXPECT_TRUE(f.messages.empty());
+            continue;
+        }
+        ASSERT_EQ(f.messages.size(), 1u);
+        const std::string& said = f.messages[0].text;
+        EXPECT_EQ(said.rfind(path + " holds 150 glyphs; the font editor reads the first 144", 0), 0u) << said;
+        EXPECT_NE(said.find("The 6 after them are left out"), std::string::npos) << said;
+    }
+}
+
+}  // namespace

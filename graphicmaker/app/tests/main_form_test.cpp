@@ -1555,7 +1555,8 @@ TEST_F(ImportTest, AFileOfMorePicturesThanADocumentHoldsSaysWhatWasNotImported) 
 
 // A GIF that is taken in part says how many of its frames were left out and
 // why, in the words of the image files' import; a frame cut short by the
-// file's end is not imported.
+// file's end is not imported, and a file that ends without its trailer is
+// said to be damaged, wherever it was cut.
 TEST_F(ImportTest, AGifTakenInPartSaysWhatWasNotImported) {
     struct Case {
         const char* what;
@@ -1564,6 +1565,9 @@ TEST_F(ImportTest, AGifTakenInPartSaysWhatWasNotImported) {
         std::vector<std::string> said;
     };
     const std::string ten = gif_bytes::Animation(8, 4, 10);
+    // Where the last frame's blocks start (its graphic control extension).
+    const size_t lastFrame = ten.size() - 1 - (8 + 10 + gif_bytes::PictureData({0, 0, 8, 4, 1}).size());
+    ASSERT_EQ(ten.substr(lastFrame, 2), std::string("\x21\xF9", 2));
     // Frames of 4096 x 4096 (a pixel drawn in each): four fill the
     // 256 MB an import holds.
     std::vector<gif_bytes::TPicture> dots;
@@ -1573,6 +1577,12 @@ TEST_F(ImportTest, AGifTakenInPartSaysWhatWasNotImported) {
          {"Too many Logos...\n45 of the 300 pictures of"}},
         {"cut inside its last frame", ten.substr(0, ten.size() - 10), 9,
          {"1 of the 10 pictures of", "could not be read: the file is damaged"}},
+        {"cut inside the extension before its last frame", ten.substr(0, lastFrame + 4), 9,
+         {"1 of the 10 pictures of", "could not be read: the file is damaged"}},
+        {"cut right after a whole frame", ten.substr(0, lastFrame), 9,
+         {"does not end as a whole GIF file ends: the file is damaged. Its first 9 pictures were read"}},
+        {"bytes in place of its trailer", ten.substr(0, ten.size() - 1) + "junk", 10,
+         {"does not end as a whole GIF file ends: the file is damaged. Its first 10 pictures were read"}},
         {"frames too large to be held together", gif_bytes::Gif(4096, 4096, dots), 4,
          {"1 of the 5 pictures of", "the pictures of one import take at most 256 MB"}},
         {"whole", ten, 10, {}},
@@ -1590,6 +1600,9 @@ TEST_F(ImportTest, AGifTakenInPartSaysWhatWasNotImported) {
         for (const std::string& m : f.messages) all += m + "|";
         EXPECT_EQ(f.messages.size(), c.said.empty() ? 0u : 1u) << all;
         for (const std::string& part : c.said) EXPECT_NE(all.find(part), std::string::npos) << all;
+        if (!c.said.empty()) {
+            EXPECT_NE(all.find(path), std::string::npos) << "the box names the file: " << all;
+        }
     }
     // The frames come in file order, each whole in its colour.
     EXPECT_NE(f.Frames().Item(0)->Bitmap().Pixel(0, 0), f.Frames().Item(1)->Bitmap().Pixel(0, 0));

@@ -514,6 +514,10 @@ ce n&apos;est pas un fichier d&apos;images, ou plus un fichier entier.
             <translation>%1 des %2 images de %3 n&apos;ont pas pu être lues : le fichier est endommagé. Elles n&apos;ont pas été importées.</translation>
         </message>
         <message>
+            <source>%1 does not end as a whole GIF file ends: the file is damaged. Its first %2 pictures were read; pictures after them are lost.</source>
+            <translation>%1 ne se termine pas comme un fichier GIF entier : le fichier est endommagé. Ses %2 premières images ont été lues ; les images suivantes sont perdues.</translation>
+        </message>
+        <message>
             <source>%1 of the %2 pictures of %3 were not imported: the pictures of one import take at most %4 MB.</source>
             <translation>%1 des %2 images de %3 n&apos;ont pas été importées : les images d&apos;une importation occupent au plus %4 Mo.</translation>
         </message>
@@ -637,6 +641,12 @@ ce n&apos;est pas un fichier d&apos;images, ou plus un fichier entier.
         </message>
         <message>
             <source>%1 holds %2 glyphs; the font editor reads the first %3 of them (the codes 33 to 176).
+The %4 after them are left out, and saving over the file would lose them.</source>
+            <translation>%1 contient %2 caractères ; l'éditeur de polices en lit les %3 premiers (les codes 33 à 176).
+Les %4 suivants sont laissés de côté, et l'enregistrement sur le fichier les perdrait.</translation>
+        </message>
+        <message>
+            <source>%1 holds %2 glyphs; the font editor reads the first %3 of them (the codes 33 to 176).
 Saving writes these %3 glyphs over the file, and the %4 after them are lost.
 Save over it anyway?</source>
             <translation>%1 contient %2 caractères ; l'éditeur de polices en lit les %3 premiers (les codes 33 à 176).
@@ -669,6 +679,10 @@ Enregistrer quand même ?</translation>
         <message>
             <source> not exist...</source>
             <translation> n'existe pas...</translation>
+        </message>
+        <message>
+            <source>The file has bytes after its last picture that are no picture</source>
+            <translation>Le fichier a après sa dernière image des octets qui ne sont pas une image</translation>
         </message>
         <message>
             <source> is not a regular file...</source>

@@ -284,6 +284,30 @@ TEST(RotatePicture, RightAnglesMapEveryPixel) {
     EXPECT_EQ(out.Pixel(7, 7), 0xFFFFFFFFu);
 }
 
+// Rotate pressed with nothing to turn (another tool current, or the Edit
+// tool with nothing selected) says why, and turns nothing.
+TEST_F(EditToolTest, RotateWithNothingSelectedSaysWhy) {
+    TRotateImageForm form;
+    std::vector<std::string> messages;
+    SetReportHandler([&](const std::string& text, const std::string& caption, TReportIcon) {
+        messages.push_back(caption + ": " + text);
+    });
+    int rotated = 0;
+    QObject::connect(&form, &TRotateImageForm::Rotated, [&] { ++rotated; });
+    PenTool pen;
+    for (DrawTool* current : {static_cast<DrawTool*>(&pen), static_cast<DrawTool*>(&tool)}) {
+        SCOPED_TRACE(current == &pen ? "the pen current" : "the Edit tool with nothing selected");
+        CurrentTool = current;
+        messages.clear();
+        QTest::mouseClick(form.RotateButton(), Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "ERROR: Please select a image first...");
+    }
+    EXPECT_EQ(rotated, 0);
+    EXPECT_EQ(UndoCount(), 0);
+    SetReportHandler(nullptr);
+}
+
 TEST_F(EditToolTest, RotateWindowRoundsToRightAnglesAndTakesOneUndoStep) {
     TRotateImageForm form;
     std::vector<std::string> messages;

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "base/crc.h"
+#include "base/program_files.h"
 #include "composer/app/main_form_send.h"
 #include "composer/settings/hotkeys.h"
 #include "signlink/schedlink_api.h"
@@ -333,6 +334,9 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
         // A whole file is written at every close (the settings keep the
         // window's place and the last folders).
         bool writtenAtClose = false;
+        // Shipped beside the program, read when the program folder has
+        // none of its own: no copy of a damaged one is kept there.
+        bool shipped = false;
     };
     const std::string text = "This is a text file, not a key file.\n";
     const std::vector<TStartFile> files{
@@ -340,7 +344,21 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
         {kExpressKeysFile, KeyFile(3), GoodPicture(), KeyFile(100), {}, false},
         {"SIGNCOMPOSER.DAT", damage_walk::ReadBytes(folder + "SIGNCOMPOSER.DAT"), text, "", {}, true},
         {"signcomposer.ini", damage_walk::ReadBytes(folder + "signcomposer.ini"), GoodPicture(), "", damage_walk::SettingsCutsLeftOut(), false, true},
+        {"SIGNCOMPOSER.DAT", damage_walk::ReadBytes(folder + "SIGNCOMPOSER.DAT"), text, "", {}, true, false, true},
     };
+    // The sign's other files: the sign list and the sign's sizes live in
+    // the settings and in SIGNCOMPOSER.DAT (walked above); the composer
+    // reads no other sign data file at start.
+    const std::string shippedFolder = folder + "shipped/";
+    EXPECT_TRUE(ForceDirectories(shippedFolder));
+    struct TSiblingFolder {
+        explicit TSiblingFolder(const std::string& at) { SetSiblingProgramFolder(at); }
+        ~TSiblingFolder() { SetSiblingProgramFolder(std::string()); }
+        TSiblingFolder(const TSiblingFolder&) = delete;
+        TSiblingFolder& operator=(const TSiblingFolder&) = delete;
+    } const sibling(shippedFolder);
+    const std::string ownSetup = folder + "SIGNCOMPOSER.DAT";
+    const std::string ownSetupBytes = damage_walk::ReadBytes(ownSetup);
     auto close = [this] {
         if (!form) return;
         ProgramData().MessageModified = 0;
@@ -349,8 +367,9 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
     };
     int cases = 0;
     for (const TStartFile& file : files) {
-        SCOPED_TRACE(file.name);
-        const std::string path = folder + file.name;
+        SCOPED_TRACE(file.name + (file.shipped ? " shipped beside the program" : ""));
+        const std::string path = (file.shipped ? shippedFolder : folder) + file.name;
+        if (file.shipped) damage_walk::Clear(ownSetup);
         if (!file.writtenAtClose) {
             SCOPED_TRACE("whole");
             damage_walk::Clear(path);
@@ -358,6 +377,10 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
             Start();
             close();
             EXPECT_EQ(damage_walk::ReadBytes(path), file.good) << "a whole file the user did not change was written";
+            if (file.shipped) {
+                EXPECT_EQ(damage_walk::ReadBytes(ownSetup), file.good) << "the whole shipped file was not copied in";
+                damage_walk::Clear(ownSetup);
+            }
         }
         for (const TDamageForm& damage : damage_walk::DamageForms(file.good, file.foreign, file.counted)) {
             if (file.notDamage.count(damage.name)) continue;
@@ -389,7 +412,15 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
             }
             ++cases;
             EXPECT_EQ(damage_walk::Fingerprint(path), source) << "the file changed";
+            if (file.shipped) {
+                EXPECT_EQ(damage_walk::Fingerprint(ownSetup), "nothing") << "the damaged shipped file was kept";
+                damage_walk::Clear(ownSetup);
+            }
             damage_walk::Clear(path);
+        }
+        if (file.shipped) {
+            damage_walk::WriteBytes(ownSetup, ownSetupBytes);
+            continue;
         }
         damage_walk::WriteBytes(path, file.good);
     }

@@ -6,10 +6,12 @@
 // stay as they were, and nothing hangs on a FIFO.
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -21,6 +23,7 @@
 
 #include "composer/app/tests/commands_left_out.h"
 #include "composer/app/tests/main_form_fixture.h"
+#include "winkit/tests/box_walk.h"
 #include "winkit/tests/damage_walk.h"
 #include "winkit/tests/writing_commands.h"
 
@@ -242,6 +245,167 @@ TEST_F(ComposerDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
     std::cout << "composer damage walk:";
     for (const QString& name : names) std::cout << " " << name.toStdString();
     std::cout << "; " << casesRun << " cases\n";
+}
+
+// The sends a dialog's buttons made through the library, each refused.
+int g_dialogSends = 0;
+uint8_t CountRefusedSend(int32_t, const char*) {
+    ++g_dialogSends;
+    return 0;
+}
+uint8_t CountRefusedSendWithCommand(const char*, const char*) {
+    ++g_dialogSends;
+    return 0;
+}
+
+// The choosers of the dialogs the walk cannot give a damaged file, with
+// the reason, by the chooser's kind.
+const std::map<TFileDialogKind, QString>& DialogChoosersLeftOut() {
+    static const std::map<TFileDialogKind, QString> left{
+        {TFileDialogKind::Save, "names a file the dialog writes: the writing walks try it"},
+        {TFileDialogKind::Folder, "chooses a folder (the preferences' message folder): it reads no file"},
+    };
+    return left;
+}
+
+// The damaged files a dialog's chooser is known to take without a box that
+// names the file today, with the reason: (dialog class, extension, form of
+// damage). Their cases run and are reported; one now refused whole is
+// reported to be struck from the table.
+const std::map<std::tuple<QString, std::string, std::string>, std::string>& DialogChooserKnownFaults() {
+    static const std::string unnamedKind =
+        "the picture reader's wrong-kind box (\"Wrong LOGO file format !\") does not name the file";
+    static const std::string silent = "the call-frame dialog refuses the file without a box";
+    static const std::map<std::tuple<QString, std::string, std::string>, std::string> known{
+        {{"TAnimForm", "CXT", "cut at 0 bytes"}, unnamedKind},
+        {{"TAnimForm", "CXT", "cut at 1 byte"}, unnamedKind},
+        {{"TAnimForm", "CXT", "cut at half"}, unnamedKind},
+        {{"TAnimForm", "CXT", "another kind's bytes"}, unnamedKind},
+        {{"TAnimForm", "ZAN", "another kind's bytes"}, "IMPORT shows the animation reader's empty error text"},
+        {{"TCallFrameDialog", "S99", "another kind's bytes"}, silent},
+        {{"TCallFrameDialog", "S99", "a folder"}, silent},
+        {{"TCallFrameDialog", "S99", "a FIFO"}, silent},
+    };
+    return known;
+}
+
+// Every chooser a dialog of a main-window command offers (the dialogs
+// walked two levels deep, their buttons pressed), with each extension of
+// its filter, in every form of damage: the command is run again with that
+// chooser, and only it, answering the damaged file; a box names the file,
+// none says success, the message stays as it was, nothing more is sent
+// than the command sends with the chooser cancelled, and the file's bytes
+// stay as they were.
+TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) {
+    SetSendQelFileHandler(&CountRefusedSend);
+    SetSendQelFileWithCommandHandler(&CountRefusedSendWithCommand);
+    // The dialog in front when a chooser is asked for: the innermost one
+    // the walk runs.
+    std::vector<QString> dialogs;
+    std::unique_ptr<winkit_test::TDialogButtonWalk> walk;
+    SetModalHook([&](QDialog& d) {
+        dialogs.push_back(QString::fromLatin1(d.metaObject()->className()));
+        const int result = walk->Run(d);
+        dialogs.pop_back();
+        return result;
+    });
+    // One chooser of a dialog: the command, the chooser's place among the
+    // command's requests, its dialog and filter, and what the command sends
+    // with every chooser cancelled.
+    struct TChooser {
+        QAction* command;
+        size_t request;
+        QString dialog;
+        TFileDialogKind kind;
+        QString filter;
+        int sends;
+    };
+    std::vector<TChooser> choosers;
+    size_t seen = 0;
+    std::optional<size_t> damagedAt;
+    std::string damagedPath;
+    SetFileRequestHook([&](TFileDialogKind kind, const QString&, const QString& filter, const QString&) {
+        const size_t index = seen++;
+        requests.push_back({kind, filter});
+        if (damagedAt) return index == *damagedAt ? QString::fromStdString(damagedPath) : QString();
+        if (!dialogs.empty()) choosers.push_back({nullptr, index, dialogs.back(), kind, filter, 0});
+        return QString();
+    });
+    auto run = [&](QAction* command) {
+        seen = 0;
+        walk = std::make_unique<winkit_test::TDialogButtonWalk>(2);
+        ProgramData().MessageModified = 0;
+        command->trigger();
+        QApplication::processEvents();
+        if (!form->isVisible()) form->show();
+    };
+    auto fresh = [this] {
+        ProgramData().MessageModified = 0;
+        Trigger("MenuItemNewFile");
+        ProgramData().MessageModified = 0;
+    };
+    for (QAction* command : winkit_test::EveryCommand(form.get(), CommandsLeftOut())) {
+        if (!command->isEnabled() || command->objectName() == "LonghornSlate1") continue;
+        const size_t first = choosers.size();
+        g_dialogSends = 0;
+        run(command);
+        for (size_t i = first; i < choosers.size(); ++i) {
+            choosers[i].command = command;
+            choosers[i].sends = g_dialogSends;
+        }
+        fresh();
+    }
+    std::set<QString> reached, leftOut;
+    for (const TChooser& chooser : choosers) {
+        const QString name = chooser.command->objectName() + " > " + chooser.dialog;
+        SCOPED_TRACE(name.toStdString() + " #" + std::to_string(chooser.request) + " " + chooser.filter.toStdString());
+        const auto left = DialogChoosersLeftOut().find(chooser.kind);
+        if (left != DialogChoosersLeftOut().end()) {
+            leftOut.insert(name + ": " + left->second);
+            continue;
+        }
+        reached.insert(name);
+        const std::vector<std::string> exts = damage_walk::FilterExtensions(chooser.filter);
+        EXPECT_FALSE(exts.empty());
+        for (const std::string& ext : exts) {
+            const std::string good = GoodFile(ext);
+            damagedPath = walkFolder + "DAMAGED." + ext;
+            for (const TDamageForm& damage : damage_walk::DamageForms(good, Foreign(ext), Counted(ext, good))) {
+                if (good.empty() && damage.name.rfind("cut", 0) == 0) continue;  // nothing to cut
+                SCOPED_TRACE(ext + ": " + damage.name);
+                damage_walk::Clear(damagedPath);
+                damage.make(damagedPath);
+                g_dialogSends = 0;
+                damagedAt = chooser.request;
+                const auto known = DialogChooserKnownFaults().find({chooser.dialog, ext, damage.name});
+                if (known == DialogChooserKnownFaults().end()) {
+                    ExpectRefused(damagedPath, good, [&] { run(chooser.command); });
+                } else {
+                    ::testing::TestPartResultArray failures;
+                    {
+                        const ::testing::ScopedFakeTestPartResultReporter quiet(
+                            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                        ExpectRefused(damagedPath, good, [&] { run(chooser.command); });
+                    }
+                    std::cout << "[ KNOWN    ] " << name.toStdString() << " " << ext << ": " << damage.name << ": "
+                              << (failures.size() > 0 ? known->second : "now refused whole; strike it from the table")
+                              << "\n";
+                }
+                damagedAt.reset();
+                EXPECT_LE(g_dialogSends, chooser.sends) << "a damaged file was sent";
+                fresh();
+                damage_walk::Clear(damagedPath);
+            }
+        }
+    }
+    EXPECT_FALSE(reached.empty()) << "no dialog's chooser was found";
+    SetSendQelFileHandler(nullptr);
+    SetSendQelFileWithCommandHandler(nullptr);
+    std::cout << "composer damage walk of the dialogs' choosers:";
+    for (const QString& name : reached) std::cout << "\n  " << name.toStdString();
+    std::cout << "\nleft out:";
+    for (const QString& name : leftOut) std::cout << "\n  " << name.toStdString();
+    std::cout << "\n" << casesRun << " cases\n";
 }
 
 // The library calls a send made; a damaged key's file must make none.

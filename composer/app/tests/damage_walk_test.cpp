@@ -268,6 +268,19 @@ const std::map<TFileDialogKind, QString>& DialogChoosersLeftOut() {
     return left;
 }
 
+// The choosers of the composer's windows that the walk does not reach, with
+// the reason: it presses the buttons of the modal dialogs a command runs,
+// and these live in windows shown beside the editor.
+const std::map<std::string, std::string>& ChoosersNotReached() {
+    static const std::map<std::string, std::string> left{
+        {"the logo chooser's Browse", "the logo chooser is a window beside the editor, shown without a modal run"},
+        {"the background frame's pictures",
+         "their chooser is in the background frame's properties, a window shown without a modal run"},
+        {"the media browser's files", "the media browser is a window shown without a modal run"},
+    };
+    return left;
+}
+
 // The damaged files a dialog's chooser is known to take without a box that
 // names the file today, with the reason: (dialog class, extension, form of
 // damage). Their cases run and are reported; one now refused whole is
@@ -405,6 +418,7 @@ TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) 
     for (const QString& name : reached) std::cout << "\n  " << name.toStdString();
     std::cout << "\nleft out:";
     for (const QString& name : leftOut) std::cout << "\n  " << name.toStdString();
+    for (const auto& [chooser, reason] : ChoosersNotReached()) std::cout << "\n  " << chooser << ": " << reason;
     std::cout << "\n" << casesRun << " cases\n";
 }
 

@@ -286,19 +286,7 @@ const std::map<std::string, std::string>& ChoosersNotReached() {
 // damage). Their cases run and are reported; one now refused whole is
 // reported to be struck from the table.
 const std::map<std::tuple<QString, std::string, std::string>, std::string>& DialogChooserKnownFaults() {
-    static const std::string unnamedKind =
-        "the picture reader's wrong-kind box (\"Wrong LOGO file format !\") does not name the file";
-    static const std::string silent = "the call-frame dialog refuses the file without a box";
-    static const std::map<std::tuple<QString, std::string, std::string>, std::string> known{
-        {{"TAnimForm", "CXT", "cut at 0 bytes"}, unnamedKind},
-        {{"TAnimForm", "CXT", "cut at 1 byte"}, unnamedKind},
-        {{"TAnimForm", "CXT", "cut at half"}, unnamedKind},
-        {{"TAnimForm", "CXT", "another kind's bytes"}, unnamedKind},
-        {{"TAnimForm", "ZAN", "another kind's bytes"}, "IMPORT shows the animation reader's empty error text"},
-        {{"TCallFrameDialog", "S99", "another kind's bytes"}, silent},
-        {{"TCallFrameDialog", "S99", "a folder"}, silent},
-        {{"TCallFrameDialog", "S99", "a FIFO"}, silent},
-    };
+    static const std::map<std::tuple<QString, std::string, std::string>, std::string> known{};
     return known;
 }
 

@@ -2245,12 +2245,12 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <translation>&amp;Annuler</translation>
         </message>
         <message>
-            <source>Unknown file format...</source>
-            <translation>Format de fichier inconnu...</translation>
+            <source>%1 Unknown file format...</source>
+            <translation>%1 Format de fichier inconnu...</translation>
         </message>
         <message>
-            <source>Unknown File Format!</source>
-            <translation>Format de fichier inconnu !</translation>
+            <source>%1 Unknown File Format!</source>
+            <translation>%1 Format de fichier inconnu !</translation>
         </message>
         <message>
             <source>Video Files(*.AVI,*.MPG,*.MPEG)</source>

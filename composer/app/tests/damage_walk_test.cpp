@@ -18,6 +18,7 @@
 #include "base/crc.h"
 #include "base/program_files.h"
 #include "composer/app/main_form_send.h"
+#include "composer/frames/frame_control.h"
 #include "composer/settings/hotkeys.h"
 #include "signlink/schedlink_api.h"
 
@@ -269,14 +270,14 @@ const std::map<TFileDialogKind, QString>& DialogChoosersLeftOut() {
 }
 
 // The choosers of the composer's windows that the walk does not reach, with
-// the reason: it presses the buttons of the modal dialogs a command runs,
-// and these live in windows shown beside the editor.
+// the reason: it presses the buttons of the dialogs a command runs or shows
+// beside the editor, and of the frame controls' BK.
 const std::map<std::string, std::string>& ChoosersNotReached() {
     static const std::map<std::string, std::string> left{
-        {"the logo chooser's Browse", "the logo chooser is a window beside the editor, shown without a modal run"},
-        {"the background frame's pictures",
-         "their chooser is in the background frame's properties, a window shown without a modal run"},
-        {"the media browser's files", "the media browser is a window shown without a modal run"},
+        {"the media browser's files",
+         "the media browser is a window, not a dialog, whose Browse chooses a folder; its files are opened by "
+         "activating their items in the listing, which a button walk does not do (the media browser's own tests "
+         "give it damaged files)"},
     };
     return left;
 }
@@ -313,8 +314,22 @@ TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) 
     // One chooser of a dialog: the command, the chooser's place among the
     // command's requests, its dialog and filter, and what the command sends
     // with every chooser cancelled.
+    // What opens the dialogs: every command of the main window, and the
+    // first frame control's BK, which runs the background pictures' chooser.
+    struct TOpener {
+        QString name;
+        std::function<void()> open;
+    };
+    std::vector<TOpener> openers;
+    for (QAction* command : winkit_test::EveryCommand(form.get(), CommandsLeftOut())) {
+        if (!command->isEnabled() || command->objectName() == "LonghornSlate1") continue;
+        openers.push_back({command->objectName(), [command] { command->trigger(); }});
+    }
+    openers.push_back({"the frame control's BKButton", [this] {
+                           if (EFrameControl* control = form->FrameControl(0)) control->BKButton()->click();
+                       }});
     struct TChooser {
-        QAction* command;
+        const TOpener* opener;
         size_t request;
         QString dialog;
         TFileDialogKind kind;
@@ -332,12 +347,24 @@ TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) 
         if (!dialogs.empty()) choosers.push_back({nullptr, index, dialogs.back(), kind, filter, 0});
         return QString();
     });
-    auto run = [&](QAction* command) {
+    // A dialog the command shows beside the editor, without a modal run
+    // (the logo chooser), has its buttons walked as a modal one's are.
+    auto run = [&](const TOpener& opener) {
         seen = 0;
         walk = std::make_unique<winkit_test::TDialogButtonWalk>(2);
         ProgramData().MessageModified = 0;
-        command->trigger();
+        std::set<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown.insert(w);
+        opener.open();
         QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* beside = qobject_cast<QDialog*>(w);
+            if (beside == nullptr || !beside->isVisible() || shown.count(w)) continue;
+            dialogs.push_back(QString::fromLatin1(beside->metaObject()->className()));
+            static_cast<void>(walk->Run(*beside));
+            dialogs.pop_back();
+        }
         if (!form->isVisible()) form->show();
     };
     auto fresh = [this] {
@@ -345,20 +372,19 @@ TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) 
         Trigger("MenuItemNewFile");
         ProgramData().MessageModified = 0;
     };
-    for (QAction* command : winkit_test::EveryCommand(form.get(), CommandsLeftOut())) {
-        if (!command->isEnabled() || command->objectName() == "LonghornSlate1") continue;
+    for (const TOpener& opener : openers) {
         const size_t first = choosers.size();
         g_dialogSends = 0;
-        run(command);
+        run(opener);
         for (size_t i = first; i < choosers.size(); ++i) {
-            choosers[i].command = command;
+            choosers[i].opener = &opener;
             choosers[i].sends = g_dialogSends;
         }
         fresh();
     }
     std::set<QString> reached, leftOut;
     for (const TChooser& chooser : choosers) {
-        const QString name = chooser.command->objectName() + " > " + chooser.dialog;
+        const QString name = chooser.opener->name + " > " + chooser.dialog;
         SCOPED_TRACE(name.toStdString() + " #" + std::to_string(chooser.request) + " " + chooser.filter.toStdString());
         const auto left = DialogChoosersLeftOut().find(chooser.kind);
         if (left != DialogChoosersLeftOut().end()) {
@@ -380,13 +406,13 @@ TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) 
                 damagedAt = chooser.request;
                 const auto known = DialogChooserKnownFaults().find({chooser.dialog, ext, damage.name});
                 if (known == DialogChooserKnownFaults().end()) {
-                    ExpectRefused(damagedPath, good, [&] { run(chooser.command); });
+                    ExpectRefused(damagedPath, good, [&] { run(*chooser.opener); });
                 } else {
                     ::testing::TestPartResultArray failures;
                     {
                         const ::testing::ScopedFakeTestPartResultReporter quiet(
                             ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-                        ExpectRefused(damagedPath, good, [&] { run(chooser.command); });
+                        ExpectRefused(damagedPath, good, [&] { run(*chooser.opener); });
                     }
                     std::cout << "[ KNOWN    ] " << name.toStdString() << " " << ext << ": " << damage.name << ": "
                               << (failures.size() > 0 ? known->second : "now refused whole; strike it from the table")

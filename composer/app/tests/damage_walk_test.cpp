@@ -18,7 +18,10 @@
 #include "base/crc.h"
 #include "base/program_files.h"
 #include "composer/app/main_form_send.h"
+#include "composer/app/media_menu.h"
 #include "composer/frames/frame_control.h"
+#include "preview/media_browse_form.h"
+#include "winkit/file_dialog.h"
 #include "composer/settings/hotkeys.h"
 #include "signlink/schedlink_api.h"
 
@@ -275,9 +278,8 @@ const std::map<TFileDialogKind, QString>& DialogChoosersLeftOut() {
 const std::map<std::string, std::string>& ChoosersNotReached() {
     static const std::map<std::string, std::string> left{
         {"the media browser's files",
-         "the media browser is a window, not a dialog, whose Browse chooses a folder; its files are opened by "
-         "activating their items in the listing, which a button walk does not do (the media browser's own tests "
-         "give it damaged files)"},
+         "the media browser is a window, not a dialog, whose Browse chooses a folder; its files are walked by "
+         "TheMediaBrowsersFilesAreRefusedDamaged"},
     };
     return left;
 }
@@ -434,6 +436,47 @@ TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) 
     for (const QString& name : leftOut) std::cout << "\n  " << name.toStdString();
     for (const auto& [chooser, reason] : ChoosersNotReached()) std::cout << "\n  " << chooser << ": " << reason;
     std::cout << "\n" << casesRun << " cases\n";
+}
+
+// The media browser, a window beside the editor opened from its command:
+// its Browse chooses a folder, and a file of the listing opens when its item
+// is activated. Every kind it lists, in every form of damage, is refused
+// with a box naming the file. (A folder under a media name is a folder to a
+// browser: activating it opens it.)
+TEST_F(ComposerDamageWalk, TheMediaBrowsersFilesAreRefusedDamaged) {
+    QAction* command = form->MediaMenu().MenuItemMediaBrowser();
+    TMediaBrowseForm& browser = form->MediaMenu().MediaBrowseForm();
+    if (browser.isVisible()) command->trigger();
+    command->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(browser.isVisible());
+    winkit::SetFileDialogHook([this](const winkit::TFileRequest& request) {
+        return request.chooseFolder ? QString::fromStdString(walkFolder) : QString();
+    });
+    for (const std::string ext : {"CX4", "CX9", "CXR", "CXT", "CRGB", "KRM", "AVI", "MPG", "MPEG", "JPG", "JPEG", "BMP"}) {
+        const std::string good = GoodFile(ext);
+        const std::string name = "DAMAGED." + ext;
+        const std::string path = walkFolder + name;
+        for (const TDamageForm& damage : damage_walk::DamageForms(good, Foreign(ext), Counted(ext, good))) {
+            if ((good.empty() && damage.name.rfind("cut", 0) == 0) || damage.name == "a folder") continue;
+            SCOPED_TRACE(ext + ": " + damage.name);
+            damage_walk::Clear(path);
+            damage.make(path);
+            ExpectRefused(path, good, [&] {
+                browser.tlbtnBrowse->click();
+                QApplication::processEvents();
+                const auto& items = browser.Items();
+                const auto item = std::find_if(items.begin(), items.end(),
+                                               [&](const TMediaItem& i) { return i.name == name; });
+                ASSERT_NE(item, items.end()) << "the browser does not list " << name;
+                browser.ActivateItem(static_cast<int>(item - items.begin()));
+                QApplication::processEvents();
+            });
+            damage_walk::Clear(path);
+        }
+    }
+    winkit::SetFileDialogHook(nullptr);
+    std::cout << "composer damage walk of the media browser's files: " << casesRun << " cases\n";
 }
 
 // The library calls a send made; a damaged key's file must make none.

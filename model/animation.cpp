@@ -8,6 +8,7 @@
 #include "base/crc.h"
 #include "base/exceptions.h"
 #include "base/file_util.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "base/user_file.h"
 #include "model/file_container.h"
@@ -299,7 +300,7 @@ bool ReadPackedBody(TStream& stream, ANIMA& animation, TFileContainer& container
 bool ReadAnimationFile(const std::string& path, ANIMA& animation, TFileContainer& container,
                        std::string& error) {
     error.clear();
-    const std::string damaged = "CRC check error!!";
+    const std::string damaged = NamedMessage(kDamagedAnimationFile, path);
     if (!FileExists(path)) {
         error = Format("%s is not exist...", path.c_str());
         return false;
@@ -317,7 +318,10 @@ bool ReadAnimationFile(const std::string& path, ANIMA& animation, TFileContainer
         if (!ReadPackedBody(s, animation, container)) error = damaged;
         return error.empty();
     }
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "zani", 4) != 0) return false;
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "zani", 4) != 0) {
+        error = NamedMessage(kNotAnAnimationFile, path);
+        return false;
+    }
     if (bytes.size() < 12) {
         error = damaged;
         return false;

@@ -134,7 +134,10 @@ void ReadAnimationSlots(TStream& stream, bool longForm,
 std::vector<std::string> WriteAnimationFile(const std::string& path, const ANIMA& animation);
 
 // Reads a "zani" or "FILE" file into animation and container. On failure
-// returns false with the operator's message in error: "%s is not exist..."
-// for a missing file, "CRC check error!!" for a damaged one.
+// returns false with the operator's message in error, naming the file:
+// "%s is not exist..." for a missing file, kDamagedAnimationFile for a
+// damaged one, kNotAnAnimationFile for another kind's bytes.
+constexpr char kDamagedAnimationFile[] = "%1 CRC check error!!";
+constexpr char kNotAnAnimationFile[] = "%1 is not an animation file.";
 [[nodiscard]] bool ReadAnimationFile(const std::string& path, ANIMA& animation, TFileContainer& container,
                        std::string& error);

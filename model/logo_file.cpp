@@ -65,7 +65,8 @@ void ReleaseImageStream(std::unique_ptr<TMemoryStream>& stream) {
 
 // Gets the file's bytes from the file source unless a stream is held, and
 // reads the kind code; planesOnly accepts only the two- and four-plane
-// kinds. A missing file or a wrong kind is reported to the operator.
+// kinds. A missing file or a wrong kind is reported to the operator,
+// naming the file.
 // Returns the status; kind.kind stays 0 unless the file can be read.
 int32_t OpenImageStream(const std::string& path, std::unique_ptr<TMemoryStream>& stream, bool planesOnly,
                         TImageKind& kind) {
@@ -82,7 +83,8 @@ int32_t OpenImageStream(const std::string& path, std::unique_ptr<TMemoryStream>&
     TImageKind k;
     if (!ReadKindCode(stream->Bytes(), code) || !ImageKindFromCode(code, k) ||
         (planesOnly && k.kind != 2 && k.kind != 4)) {
-        ReportMessage("Wrong LOGO file format !", "ERROR", TReportIcon::Information);
+        // The box names the file: the operator may have several open.
+        ReportMessage(NamedMessage(kDamagedPictureFile, path), "ERROR", TReportIcon::Information);
         return lfWrongKind;
     }
     kind = k;

@@ -18,15 +18,16 @@ bool OneOf(const std::string& ext, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* e) { return ext == e; });
 }
 
-// Reads pictures 0 .. limit - 1 of the file. The reader's own boxes (a
-// wrong kind, ...) are kept quiet: they do not name the file, and the
-// caller tells the operator once, naming it, when false comes back.
+// Reads pictures 0 .. limit - 1 of the file; a file not read whole (a
+// picture larger than its data, a record cut short) gives none. The
+// reader's own boxes (a wrong kind, ...) are kept quiet, and the caller
+// tells the operator once, naming the file, when false comes back.
 bool LoadPictures(const std::string& path, size_t limit, std::vector<TBitmap>& pictures) {
     pictures.clear();
     if (!FileExists(path)) return false;
     TQuietReports quiet;
     ELogoFile file(path);
-    if (file.status != lfOk || file.pictureCount <= 0) return false;
+    if (file.status != lfOk || !file.damage.empty() || file.pictureCount <= 0) return false;
     const int32_t count = std::min<int32_t>(file.pictureCount, static_cast<int32_t>(limit));
     std::vector<int32_t> entries;
     for (int32_t i = 0; i < count; ++i) entries.push_back(file.UsePictureByNumber(i));

@@ -30,7 +30,7 @@ int32_t FrameInterval(int32_t frameRate);
 void ReduceForSign(TBitmap& picture, const std::string& path);
 
 // Every picture of a sign image file, in file order, reduced for the sign.
-// False when the file cannot be read or holds no picture; the reader tells
+// False when the file cannot be read whole or holds no picture; the reader tells
 // nothing then, the caller names the file.
 [[nodiscard]] bool LoadLogoPictures(const std::string& path, std::vector<TBitmap>& pictures);
 // The first picture only (for thumbnails).

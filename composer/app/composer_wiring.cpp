@@ -46,8 +46,7 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
     if (ext == ".BMP" || ext == ".JPEG" || ext == ".JPG") {
         TBitmap picture;
         if (LoadPictureFile(picture, file) != 0) {
-            ReportMessage(QCoreApplication::translate("TBFrameLogoSelectForm", "Unknown File Format!").toStdString(),
-                          "ERROR", TReportIcon::Error);
+            ReportMessage(TBFrameLogoSelectForm::UnknownPictureText(file), "ERROR", TReportIcon::Error);
             return false;
         }
         const bool larger = picture.Width() > signWidth || picture.Height() > signHeight;
@@ -58,8 +57,7 @@ bool DropBackLogo(TVideoEncodeForm& encoder, EFrame& frame, const std::string& f
     } else if (ext.find(".CX") == std::string::npos && ext != ".CRGB") {
         std::unique_ptr<TVideoPlayer> video = NewVideoPlayer();
         if (video->Open(file) != 0) {
-            ReportMessage(QCoreApplication::translate("TBFrameLogoSelectForm", "Unknown file format...").toStdString(),
-                          "ERROR", TReportIcon::Error);
+            ReportMessage(TBFrameLogoSelectForm::UnknownVideoText(file), "ERROR", TReportIcon::Error);
             return false;
         }
         const bool fits = video->codecId == 28 && video->width > 48 && video->width % 8 == 0;

@@ -83,9 +83,6 @@ public:
     [[nodiscard]] bool MenuItemNewFileClick();
     // An empty message in place of the open one, without a question.
     void StartNewMessage();
-    // Whether the file reads whole as a message (the open message and the
-    // sign data stay as they are); what went wrong is shown.
-    [[nodiscard]] bool MessageFileReadable(const std::string& path);
     void Open1Click();
     // Save: false when nothing was written.
     [[nodiscard]] bool Save1Click();

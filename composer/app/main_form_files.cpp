@@ -43,6 +43,7 @@
 #include "model/file_source.h"
 #include "composer/settings/about_box.h"
 #include "composer/frames/color256_select_form.h"
+#include "composer/frames/message_file_check.h"
 #include "composer/frames/edit_tools.h"
 #include "composer/frames/frame_commands.h"
 #include "composer/app/composer_wiring.h"
@@ -314,29 +315,6 @@ void TMainForm1::StartNewMessage() {
     BuildPalettesAndTypingColours();
     UpdateColourBox();
     Refresh();
-}
-
-bool TMainForm1::MessageFileReadable(const std::string& path) {
-    // A folder, a FIFO or a device under the name is refused unopened: a
-    // FIFO would hold the window until something wrote into it.
-    if (const std::string found = FindFileNoCase(path); !found.empty() && !FileExists(found)) {
-        ReportMessage(MissingFileText(found), LoadResStd(sError), TReportIcon::Error);
-        return false;
-    }
-    // What the reader says is gathered into one box, which a file that
-    // holds no frames gets too: a file not opened is never left unsaid.
-    const TMessageVerdict verdict = CheckMessageFile(path);
-    std::string errors = verdict.errors;
-    const bool whole = verdict.Whole();
-    // The box names the file, whatever the reader's own words say.
-    if (!errors.empty() && errors.find(path) == std::string::npos)
-        errors = tr("%1 is not opened:").arg(Q(path)).toStdString() + "\n" + errors;
-    if (!errors.empty())
-        ReportMessage(errors, LoadResStd(sError), TReportIcon::Error);
-    else if (!whole)
-        ReportMessage(tr("%1 holds no frames, so it is not opened.").arg(Q(path)).toStdString(), LoadResStd(sError),
-                      TReportIcon::Error);
-    return whole;
 }
 
 void TMainForm1::Open1Click() {

@@ -69,6 +69,14 @@ bool IsLogoFileExt(const std::string& path) {
 
 void TBFrameLogoSelectForm::SetVideoEncoder(TVideoEncode encode) { Encoder() = std::move(encode); }
 
+std::string TBFrameLogoSelectForm::UnknownPictureText(const std::string& file) {
+    return tr("%1 Unknown File Format!").arg(QString::fromStdString(file)).toStdString();
+}
+
+std::string TBFrameLogoSelectForm::UnknownVideoText(const std::string& file) {
+    return tr("%1 Unknown file format...").arg(QString::fromStdString(file)).toStdString();
+}
+
 namespace {
 QPointer<TProgressForm>& BackLogoProgress() {
     static QPointer<TProgressForm> form;
@@ -329,7 +337,7 @@ bool TBFrameLogoSelectForm::OpenVideo(const std::string& file) {
     // A fresh player, so that the decoder the program installed is used.
     player_ = NewVideoPlayer();
     if (player_->Open(file) == 0) return true;
-    ReportMessage(tr("Unknown file format...").toStdString(), "ERROR", TReportIcon::Error);
+    ReportMessage(UnknownVideoText(file), "ERROR", TReportIcon::Error);
     return false;
 }
 
@@ -360,7 +368,7 @@ void TBFrameLogoSelectForm::BitBtn3Click() {
         QImageReader reader(chosen);
         const QSize size = reader.size();
         if (size.width() <= 0) {
-            ReportMessage(tr("Unknown File Format!").toStdString(), "ERROR", TReportIcon::Error);
+            ReportMessage(UnknownPictureText(file), "ERROR", TReportIcon::Error);
             return;
         }
         const std::string converted = Encode(file, size.width(), size.height());

@@ -47,6 +47,11 @@ public:
     // height), "" when nothing was converted. Without one nothing converts.
     using TVideoEncode = std::function<std::string(const std::string& file, int width, int height)>;
     static void SetVideoEncoder(TVideoEncode encode);
+    // The refusals of a chosen file, naming it beside the system's text: a
+    // picture that does not load ("Unknown File Format!"), a file the video
+    // player cannot open ("Unknown file format...").
+    static std::string UnknownPictureText(const std::string& file);
+    static std::string UnknownVideoText(const std::string& file);
 
     int PictureCount() const;
     // The preview size for the current sign.

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "composer/frames/message_file_check.h"
 #include "composer/frames/window_fit.h"
 #include "composer/settings/editor_state.h"
 #include "composer/settings/query_save_form.h"
@@ -97,7 +98,11 @@ void TCallFrameDialog::SpeedButton1Click() {
     const QString path = ChooseFileName(this, TFileDialogKind::Open, windowTitle(), QString(),
                                         "Qel Files(*.S99)", kDefaultExt);
     if (path.isEmpty()) return;
-    edit1_->setText(QString::fromLocal8Bit(ShortBaseName(path.toLocal8Bit().toStdString()).c_str()));
+    // The frame calls the message by its name: a file that is no whole
+    // message is said, naming it, and not taken.
+    const std::string file = path.toLocal8Bit().toStdString();
+    if (!MessageFileReadable(file)) return;
+    edit1_->setText(QString::fromLocal8Bit(ShortBaseName(file).c_str()));
 }
 
 void TCallFrameDialog::OkClick() {

@@ -113,18 +113,26 @@ int32_t InitProgramData(TComposerData& data, int32_t customRowHeight) {
     static_cast<void>(ForceDirectories(data.extFontFolder));
     // At the first start in a program folder the sign geometry shipped
     // beside the program is copied in; the composer changes its own copy.
-    if (FindFileNoCase(data.SignSetupFile()).empty()) {
+    // Only a whole one is copied: a damaged one is read where it lies, which
+    // says so, and the program folder stays without one.
+    std::string setupFile = data.SignSetupFile();
+    if (FindFileNoCase(setupFile).empty()) {
         const std::string shipped = FindShippedFile("SIGNCOMPOSER.DAT", std::string());
         if (!shipped.empty()) {
             try {
-                WriteFileAtomic(data.SignSetupFile(), ReadWholeFile(shipped));
+                TSignGeometry shippedGeometry;
+                std::vector<TSignSize> shippedSizes;
+                if (ReadSignSetupFile(shipped, shippedGeometry, shippedSizes) == kSetupReady)
+                    WriteFileAtomic(setupFile, ReadWholeFile(shipped));
+                else
+                    setupFile = shipped;
             } catch (const Exception&) {
                 // Reported below as the file that cannot be opened.
             }
         }
     }
     TSignGeometry geometry;
-    const int32_t status = ReadShownSignSetup(data.SignSetupFile(), geometry, data.signSizes);
+    const int32_t status = ReadShownSignSetup(setupFile, geometry, data.signSizes);
     geometry.rowHeight = StartRowHeight(geometry.sevenRow, customRowHeight);
     SetCurrentGeometry(geometry);
     ProgramData().ProgramFolder = data.programFolder;

@@ -517,7 +517,7 @@ Relancez une fois qu&apos;il sera fermé.</translation>
         </message>
     </context>
     <context>
-        <name>TMainForm1</name>
+        <name>MessageFileCheck</name>
         <message>
             <source>%1 is not opened:</source>
             <translation>%1 n&apos;est pas ouvert :</translation>
@@ -526,6 +526,9 @@ Relancez une fois qu&apos;il sera fermé.</translation>
             <source>%1 holds no frames, so it is not opened.</source>
             <translation>%1 ne contient aucune trame : il n&apos;est pas ouvert.</translation>
         </message>
+    </context>
+    <context>
+        <name>TMainForm1</name>
         <message>
             <source>The installer %1 could not be started, so the update is not installed. The composer stays open.</source>
             <translation>Le programme d&apos;installation %1 n&apos;a pas pu être lancé : la mise à jour n&apos;est pas installée. L&apos;éditeur reste ouvert.</translation>
@@ -2242,12 +2245,12 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <translation>&amp;Annuler</translation>
         </message>
         <message>
-            <source>Unknown file format...</source>
-            <translation>Format de fichier inconnu...</translation>
+            <source>%1 Unknown file format...</source>
+            <translation>%1 Format de fichier inconnu...</translation>
         </message>
         <message>
-            <source>Unknown File Format!</source>
-            <translation>Format de fichier inconnu !</translation>
+            <source>%1 Unknown File Format!</source>
+            <translation>%1 Format de fichier inconnu !</translation>
         </message>
         <message>
             <source>Video Files(*.AVI,*.MPG,*.MPEG)</source>

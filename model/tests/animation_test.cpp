@@ -253,23 +253,26 @@ TEST_F(ZaniFile, DamagedAndMissingFilesGiveTheOperatorsText) {
     auto changed = bytes;
     changed[20] ^= 0x01;
     EXPECT_FALSE(ReadAnimationFile(dir.Write("crc.zan", changed), a, c, error));
-    EXPECT_EQ(error, "CRC check error!!");
+    EXPECT_EQ(error, dir.File("crc.zan") + " CRC check error!!");
     EXPECT_EQ(a.speed, 9);  // left as it was
 
     auto longer = bytes;  // a length outside the CRC that lies
     longer[7] = 0x7F;
     EXPECT_FALSE(ReadAnimationFile(dir.Write("len.zan", longer), a, c, error));
-    EXPECT_EQ(error, "CRC check error!!");
+    EXPECT_EQ(error, dir.File("len.zan") + " CRC check error!!");
 
     EXPECT_FALSE(ReadAnimationFile(dir.Write("short.zan", {'z', 'a', 'n', 'i', 1}), a, c, error));
-    EXPECT_EQ(error, "CRC check error!!");
+    EXPECT_EQ(error, dir.File("short.zan") + " CRC check error!!");
 
     EXPECT_FALSE(ReadAnimationFile(dir.Write("cut.zan", {'F', 'I', 'L', 'E', 1, 0, 0, 0}), a, c, error));
-    EXPECT_EQ(error, "CRC check error!!");
+    EXPECT_EQ(error, dir.File("cut.zan") + " CRC check error!!");
 
     EXPECT_FALSE(ReadAnimationFile(dir.File("none.zan"), a, c, error));
     EXPECT_EQ(error, dir.File("none.zan") + " is not exist...");
 
+    // Every refusal says which file and what is wrong with it.
     EXPECT_FALSE(ReadAnimationFile(dir.Write("other.zan", {'J', 'U', 'N', 'K'}), a, c, error));
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(error, dir.File("other.zan") + " is not an animation file.");
+    EXPECT_FALSE(ReadAnimationFile(dir.Write("tiny.zan", {'z'}), a, c, error));
+    EXPECT_EQ(error, dir.File("tiny.zan") + " is not an animation file.");
 }

@@ -161,7 +161,8 @@ TEST_F(LogoFileTest, FailuresAreReportedAndGiveTheErrorPicture) {
         source.files["BAD.CX4"] = bad;
         ELogoFile wrong("BAD.CX4");
         EXPECT_EQ(wrong.status, lfWrongKind);
-        EXPECT_TRUE(HasMessage("ERROR: Wrong LOGO file format !"));
+        // The system's text, beside the name of the file it refused.
+        EXPECT_TRUE(HasMessage("ERROR: BAD.CX4 Wrong LOGO file format !"));
         // The wrong kind is told with the information icon.
         EXPECT_EQ(icons.back(), TReportIcon::Information);
         source.files["SHORT.CX4"] = std::vector<uint8_t>{94, 0, 0};

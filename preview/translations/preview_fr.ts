@@ -269,6 +269,14 @@
             <translation>%1 Format de fichier LOGO incorrect !</translation>
         </message>
         <message>
+            <source>%1 CRC check error!!</source>
+            <translation>%1 Erreur de contrôle CRC !!</translation>
+        </message>
+        <message>
+            <source>%1 is not an animation file.</source>
+            <translation>%1 n&apos;est pas un fichier d&apos;animation.</translation>
+        </message>
+        <message>
             <source>Wrong LOGO file format !</source>
             <translation>Format de fichier LOGO incorrect !</translation>
         </message>

@@ -545,7 +545,7 @@ TEST_F(BFrameLogoSelectTest, AFileThatIsNoVideoIsReported) {
     }
     Choose(path);
     ASSERT_EQ(fixture->messages.size(), 1u);
-    EXPECT_EQ(fixture->messages[0].text, "Unknown file format...");
+    EXPECT_EQ(fixture->messages[0].text, path + " Unknown file format...");
     EXPECT_EQ(fixture->messages[0].caption, "ERROR");
     EXPECT_EQ(afterBrowse, "");
 }

@@ -228,7 +228,7 @@ TEST_F(ComposerWiringTest, AFileDroppedFromTheMediaBrowserBecomesTheFramesBackLo
         EXPECT_FALSE(DropBackLogo(encoder, untouched, path)) << c.name;
         EXPECT_EQ(untouched.backLogo, before) << c.name;
         ASSERT_EQ(fixture.messages.size(), 1u) << c.name;
-        EXPECT_EQ(fixture.messages[0].text, c.message);
+        EXPECT_EQ(fixture.messages[0].text, path + " " + c.message);
         EXPECT_EQ(fixture.messages[0].caption, "ERROR");
     }
 }

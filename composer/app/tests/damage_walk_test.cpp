@@ -6,20 +6,28 @@
 // stay as they were, and nothing hangs on a FIFO.
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest-spi.h>
 
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
 #include "base/crc.h"
+#include "base/program_files.h"
 #include "composer/app/main_form_send.h"
+#include "composer/app/media_menu.h"
+#include "composer/frames/frame_control.h"
+#include "preview/media_browse_form.h"
+#include "winkit/file_dialog.h"
 #include "composer/settings/hotkeys.h"
 #include "signlink/schedlink_api.h"
 
 #include "composer/app/tests/commands_left_out.h"
 #include "composer/app/tests/main_form_fixture.h"
+#include "winkit/tests/box_walk.h"
 #include "winkit/tests/damage_walk.h"
 #include "winkit/tests/writing_commands.h"
 
@@ -243,6 +251,234 @@ TEST_F(ComposerDamageWalk, EveryCommandThatOpensAFileRefusesItDamaged) {
     std::cout << "; " << casesRun << " cases\n";
 }
 
+// The sends a dialog's buttons made through the library, each refused.
+int g_dialogSends = 0;
+uint8_t CountRefusedSend(int32_t, const char*) {
+    ++g_dialogSends;
+    return 0;
+}
+uint8_t CountRefusedSendWithCommand(const char*, const char*) {
+    ++g_dialogSends;
+    return 0;
+}
+
+// The choosers of the dialogs the walk cannot give a damaged file, with
+// the reason, by the chooser's kind.
+const std::map<TFileDialogKind, QString>& DialogChoosersLeftOut() {
+    static const std::map<TFileDialogKind, QString> left{
+        {TFileDialogKind::Save, "names a file the dialog writes: the writing walks try it"},
+        {TFileDialogKind::Folder, "chooses a folder (the preferences' message folder): it reads no file"},
+    };
+    return left;
+}
+
+// The choosers of the composer's windows that the walk does not reach, with
+// the reason: it presses the buttons of the dialogs a command runs or shows
+// beside the editor, and of the frame controls' BK.
+const std::map<std::string, std::string>& ChoosersNotReached() {
+    static const std::map<std::string, std::string> left{
+        {"the media browser's files",
+         "the media browser is a window, not a dialog, whose Browse chooses a folder; its files are walked by "
+         "TheMediaBrowsersFilesAreRefusedDamaged"},
+    };
+    return left;
+}
+
+// The damaged files a dialog's chooser is known to take without a box that
+// names the file today, with the reason: (dialog class, extension, form of
+// damage). Their cases run and are reported; one now refused whole is
+// reported to be struck from the table.
+const std::map<std::tuple<QString, std::string, std::string>, std::string>& DialogChooserKnownFaults() {
+    static const std::map<std::tuple<QString, std::string, std::string>, std::string> known{};
+    return known;
+}
+
+// Every chooser a dialog of a main-window command offers (the dialogs
+// walked two levels deep, their buttons pressed), with each extension of
+// its filter, in every form of damage: the command is run again with that
+// chooser, and only it, answering the damaged file; a box names the file,
+// none says success, the message stays as it was, nothing more is sent
+// than the command sends with the chooser cancelled, and the file's bytes
+// stay as they were.
+TEST_F(ComposerDamageWalk, EveryChooserOfTheCommandsDialogsRefusesADamagedFile) {
+    SetSendQelFileHandler(&CountRefusedSend);
+    SetSendQelFileWithCommandHandler(&CountRefusedSendWithCommand);
+    // The dialog in front when a chooser is asked for: the innermost one
+    // the walk runs.
+    std::vector<QString> dialogs;
+    std::unique_ptr<winkit_test::TDialogButtonWalk> walk;
+    SetModalHook([&](QDialog& d) {
+        dialogs.push_back(QString::fromLatin1(d.metaObject()->className()));
+        const int result = walk->Run(d);
+        dialogs.pop_back();
+        return result;
+    });
+    // One chooser of a dialog: the command, the chooser's place among the
+    // command's requests, its dialog and filter, and what the command sends
+    // with every chooser cancelled.
+    // What opens the dialogs: every command of the main window, and the
+    // first frame control's BK, which runs the background pictures' chooser.
+    struct TOpener {
+        QString name;
+        std::function<void()> open;
+    };
+    std::vector<TOpener> openers;
+    for (QAction* command : winkit_test::EveryCommand(form.get(), CommandsLeftOut())) {
+        if (!command->isEnabled() || command->objectName() == "LonghornSlate1") continue;
+        openers.push_back({command->objectName(), [command] { command->trigger(); }});
+    }
+    openers.push_back({"the frame control's BKButton", [this] {
+                           if (EFrameControl* control = form->FrameControl(0)) control->BKButton()->click();
+                       }});
+    struct TChooser {
+        const TOpener* opener;
+        size_t request;
+        QString dialog;
+        TFileDialogKind kind;
+        QString filter;
+        int sends;
+    };
+    std::vector<TChooser> choosers;
+    size_t seen = 0;
+    std::optional<size_t> damagedAt;
+    std::string damagedPath;
+    SetFileRequestHook([&](TFileDialogKind kind, const QString&, const QString& filter, const QString&) {
+        const size_t index = seen++;
+        requests.push_back({kind, filter});
+        if (damagedAt) return index == *damagedAt ? QString::fromStdString(damagedPath) : QString();
+        if (!dialogs.empty()) choosers.push_back({nullptr, index, dialogs.back(), kind, filter, 0});
+        return QString();
+    });
+    // A dialog the command shows beside the editor, without a modal run
+    // (the logo chooser), has its buttons walked as a modal one's are.
+    auto run = [&](const TOpener& opener) {
+        seen = 0;
+        walk = std::make_unique<winkit_test::TDialogButtonWalk>(2);
+        ProgramData().MessageModified = 0;
+        std::set<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) shown.insert(w);
+        opener.open();
+        QApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* beside = qobject_cast<QDialog*>(w);
+            if (beside == nullptr || !beside->isVisible() || shown.count(w)) continue;
+            dialogs.push_back(QString::fromLatin1(beside->metaObject()->className()));
+            static_cast<void>(walk->Run(*beside));
+            dialogs.pop_back();
+        }
+        if (!form->isVisible()) form->show();
+    };
+    auto fresh = [this] {
+        ProgramData().MessageModified = 0;
+        Trigger("MenuItemNewFile");
+        ProgramData().MessageModified = 0;
+    };
+    for (const TOpener& opener : openers) {
+        const size_t first = choosers.size();
+        g_dialogSends = 0;
+        run(opener);
+        for (size_t i = first; i < choosers.size(); ++i) {
+            choosers[i].opener = &opener;
+            choosers[i].sends = g_dialogSends;
+        }
+        fresh();
+    }
+    std::set<QString> reached, leftOut;
+    for (const TChooser& chooser : choosers) {
+        const QString name = chooser.opener->name + " > " + chooser.dialog;
+        SCOPED_TRACE(name.toStdString() + " #" + std::to_string(chooser.request) + " " + chooser.filter.toStdString());
+        const auto left = DialogChoosersLeftOut().find(chooser.kind);
+        if (left != DialogChoosersLeftOut().end()) {
+            leftOut.insert(name + ": " + left->second);
+            continue;
+        }
+        reached.insert(name);
+        const std::vector<std::string> exts = damage_walk::FilterExtensions(chooser.filter);
+        EXPECT_FALSE(exts.empty());
+        for (const std::string& ext : exts) {
+            const std::string good = GoodFile(ext);
+            damagedPath = walkFolder + "DAMAGED." + ext;
+            for (const TDamageForm& damage : damage_walk::DamageForms(good, Foreign(ext), Counted(ext, good))) {
+                if (good.empty() && damage.name.rfind("cut", 0) == 0) continue;  // nothing to cut
+                SCOPED_TRACE(ext + ": " + damage.name);
+                damage_walk::Clear(damagedPath);
+                damage.make(damagedPath);
+                g_dialogSends = 0;
+                damagedAt = chooser.request;
+                const auto known = DialogChooserKnownFaults().find({chooser.dialog, ext, damage.name});
+                if (known == DialogChooserKnownFaults().end()) {
+                    ExpectRefused(damagedPath, good, [&] { run(*chooser.opener); });
+                } else {
+                    ::testing::TestPartResultArray failures;
+                    {
+                        const ::testing::ScopedFakeTestPartResultReporter quiet(
+                            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                        ExpectRefused(damagedPath, good, [&] { run(*chooser.opener); });
+                    }
+                    std::cout << "[ KNOWN    ] " << name.toStdString() << " " << ext << ": " << damage.name << ": "
+                              << (failures.size() > 0 ? known->second : "now refused whole; strike it from the table")
+                              << "\n";
+                }
+                damagedAt.reset();
+                EXPECT_LE(g_dialogSends, chooser.sends) << "a damaged file was sent";
+                fresh();
+                damage_walk::Clear(damagedPath);
+            }
+        }
+    }
+    EXPECT_FALSE(reached.empty()) << "no dialog's chooser was found";
+    SetSendQelFileHandler(nullptr);
+    SetSendQelFileWithCommandHandler(nullptr);
+    std::cout << "composer damage walk of the dialogs' choosers:";
+    for (const QString& name : reached) std::cout << "\n  " << name.toStdString();
+    std::cout << "\nleft out:";
+    for (const QString& name : leftOut) std::cout << "\n  " << name.toStdString();
+    for (const auto& [chooser, reason] : ChoosersNotReached()) std::cout << "\n  " << chooser << ": " << reason;
+    std::cout << "\n" << casesRun << " cases\n";
+}
+
+// The media browser, a window beside the editor opened from its command:
+// its Browse chooses a folder, and a file of the listing opens when its item
+// is activated. Every kind it lists, in every form of damage, is refused
+// with a box naming the file. (A folder under a media name is a folder to a
+// browser: activating it opens it.)
+TEST_F(ComposerDamageWalk, TheMediaBrowsersFilesAreRefusedDamaged) {
+    QAction* command = form->MediaMenu().MenuItemMediaBrowser();
+    TMediaBrowseForm& browser = form->MediaMenu().MediaBrowseForm();
+    if (browser.isVisible()) command->trigger();
+    command->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(browser.isVisible());
+    winkit::SetFileDialogHook([this](const winkit::TFileRequest& request) {
+        return request.chooseFolder ? QString::fromStdString(walkFolder) : QString();
+    });
+    for (const std::string ext : {"CX4", "CX9", "CXR", "CXT", "CRGB", "KRM", "AVI", "MPG", "MPEG", "JPG", "JPEG", "BMP"}) {
+        const std::string good = GoodFile(ext);
+        const std::string name = "DAMAGED." + ext;
+        const std::string path = walkFolder + name;
+        for (const TDamageForm& damage : damage_walk::DamageForms(good, Foreign(ext), Counted(ext, good))) {
+            if ((good.empty() && damage.name.rfind("cut", 0) == 0) || damage.name == "a folder") continue;
+            SCOPED_TRACE(ext + ": " + damage.name);
+            damage_walk::Clear(path);
+            damage.make(path);
+            ExpectRefused(path, good, [&] {
+                browser.tlbtnBrowse->click();
+                QApplication::processEvents();
+                const auto& items = browser.Items();
+                const auto item = std::find_if(items.begin(), items.end(),
+                                               [&](const TMediaItem& i) { return i.name == name; });
+                ASSERT_NE(item, items.end()) << "the browser does not list " << name;
+                browser.ActivateItem(static_cast<int>(item - items.begin()));
+                QApplication::processEvents();
+            });
+            damage_walk::Clear(path);
+        }
+    }
+    winkit::SetFileDialogHook(nullptr);
+    std::cout << "composer damage walk of the media browser's files: " << casesRun << " cases\n";
+}
+
 // The library calls a send made; a damaged key's file must make none.
 int g_libraryCalls = 0;
 uint8_t CountLibraryCall(int32_t, const char*) {
@@ -333,6 +569,9 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
         // A whole file is written at every close (the settings keep the
         // window's place and the last folders).
         bool writtenAtClose = false;
+        // Shipped beside the program, read when the program folder has
+        // none of its own: no copy of a damaged one is kept there.
+        bool shipped = false;
     };
     const std::string text = "This is a text file, not a key file.\n";
     const std::vector<TStartFile> files{
@@ -340,7 +579,21 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
         {kExpressKeysFile, KeyFile(3), GoodPicture(), KeyFile(100), {}, false},
         {"SIGNCOMPOSER.DAT", damage_walk::ReadBytes(folder + "SIGNCOMPOSER.DAT"), text, "", {}, true},
         {"signcomposer.ini", damage_walk::ReadBytes(folder + "signcomposer.ini"), GoodPicture(), "", damage_walk::SettingsCutsLeftOut(), false, true},
+        {"SIGNCOMPOSER.DAT", damage_walk::ReadBytes(folder + "SIGNCOMPOSER.DAT"), text, "", {}, true, false, true},
     };
+    // The sign's other files: the sign list and the sign's sizes live in
+    // the settings and in SIGNCOMPOSER.DAT (walked above); the composer
+    // reads no other sign data file at start.
+    const std::string shippedFolder = folder + "shipped/";
+    EXPECT_TRUE(ForceDirectories(shippedFolder));
+    struct TSiblingFolder {
+        explicit TSiblingFolder(const std::string& at) { SetSiblingProgramFolder(at); }
+        ~TSiblingFolder() { SetSiblingProgramFolder(std::string()); }
+        TSiblingFolder(const TSiblingFolder&) = delete;
+        TSiblingFolder& operator=(const TSiblingFolder&) = delete;
+    } const sibling(shippedFolder);
+    const std::string ownSetup = folder + "SIGNCOMPOSER.DAT";
+    const std::string ownSetupBytes = damage_walk::ReadBytes(ownSetup);
     auto close = [this] {
         if (!form) return;
         ProgramData().MessageModified = 0;
@@ -349,8 +602,9 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
     };
     int cases = 0;
     for (const TStartFile& file : files) {
-        SCOPED_TRACE(file.name);
-        const std::string path = folder + file.name;
+        SCOPED_TRACE(file.name + (file.shipped ? " shipped beside the program" : ""));
+        const std::string path = (file.shipped ? shippedFolder : folder) + file.name;
+        if (file.shipped) damage_walk::Clear(ownSetup);
         if (!file.writtenAtClose) {
             SCOPED_TRACE("whole");
             damage_walk::Clear(path);
@@ -358,6 +612,10 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
             Start();
             close();
             EXPECT_EQ(damage_walk::ReadBytes(path), file.good) << "a whole file the user did not change was written";
+            if (file.shipped) {
+                EXPECT_EQ(damage_walk::ReadBytes(ownSetup), file.good) << "the whole shipped file was not copied in";
+                damage_walk::Clear(ownSetup);
+            }
         }
         for (const TDamageForm& damage : damage_walk::DamageForms(file.good, file.foreign, file.counted)) {
             if (file.notDamage.count(damage.name)) continue;
@@ -389,7 +647,15 @@ TEST_F(ComposerDamageWalk, EveryStartUpFileIsSaidAndKeptWhenDamaged) {
             }
             ++cases;
             EXPECT_EQ(damage_walk::Fingerprint(path), source) << "the file changed";
+            if (file.shipped) {
+                EXPECT_EQ(damage_walk::Fingerprint(ownSetup), "nothing") << "the damaged shipped file was kept";
+                damage_walk::Clear(ownSetup);
+            }
             damage_walk::Clear(path);
+        }
+        if (file.shipped) {
+            damage_walk::WriteBytes(ownSetup, ownSetupBytes);
+            continue;
         }
         damage_walk::WriteBytes(path, file.good);
     }

@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "base/file_util.h"
+#include "model/message_file.h"
 #include "composer/frames/anim_form.h"
 #include "composer/frames/bin_clipboard.h"
 #include "composer/frames/edit_tools.h"
@@ -755,8 +757,22 @@ TEST_F(EditToolsTest, CallFrameDialogTakesShortNamesAndLoopCounts) {
     EXPECT_EQ(ShortBaseName("C:\\MSG\\Summer.Sale.2014.S99"), "Summer");
     EXPECT_EQ(ShortBaseName("/msg/ABCDEFGHIJK.S99"), "ABCDEFGH");
     dialog.Reset();
-    fixture->fileNames = {"/msg/Summer.Sale.2014.S99"};
+    // The chooser takes a whole message file only: a file that is no
+    // message is said, naming it, and the name stays as it was.
+    const std::string notAMessage = fixture->folder + "Junk.S99";
+    WriteFileAtomic(notAMessage, std::vector<uint8_t>(64, 'x'));
+    fixture->fileNames = {notAMessage};
+    fixture->messages.clear();
     dialog.SpeedButton1Click();
+    EXPECT_EQ(dialog.Edit1()->text(), "");
+    ASSERT_EQ(fixture->messages.size(), 1u);
+    EXPECT_NE(fixture->messages[0].text.find(notAMessage), std::string::npos) << fixture->messages[0].text;
+    const std::string message = fixture->folder + "Summer.Sale.2014.S8B";
+    SaveMessageFile(message, TLinkSettings{});
+    fixture->fileNames = {message};
+    fixture->messages.clear();
+    dialog.SpeedButton1Click();
+    EXPECT_TRUE(fixture->messages.empty()) << fixture->messages.front().text;
     EXPECT_EQ(dialog.Edit1()->text(), "Summer");
     QTest::keyClicks(dialog.Edit1(), ".x");
     EXPECT_EQ(dialog.Edit1()->text(), "Summerx");

@@ -566,6 +566,49 @@ TEST_F(ExportFilesTest, ABackgroundVideoThatCannotBeExportedIsNamed) {
     for (const TShownMessage& m : fixture.messages) EXPECT_NE(m.text, "Done!");
 }
 
+// A picture the export copied but could not then put in the exported
+// message's container (it turned into a folder under its name while the
+// export went on) is named among the files the message went without, in
+// place of "Done!".
+TEST_F(ExportFilesTest, APictureTheExportCouldNotCarryIsNamed) {
+    Start();
+    SavedAsMine();
+    // An animation of two steps: the first's picture is found by its
+    // folder and base name only (its own file is gone, and the message
+    // does not carry it), the second's is nowhere.
+    EXPECT_TRUE(ForceDirectories(fixture.folder + "alt"));
+    const std::string step = fixture.folder + "pics/STEP.CXT", gone = fixture.folder + "pics/GONE.CXT";
+    WritePicture(fixture.folder + "alt/STEP.CX4");
+    auto animation = std::make_unique<ANIMA>();
+    for (const std::string& path : {step, gone}) {
+        CAN can;
+        can.path = path;
+        can.folder = fixture.folder + "alt";
+        can.baseName = ExtractBaseName(path);
+        can.firstPicture = can.lastPicture = 1;
+        ASSERT_GE(animation->AddStep(can), 0);
+    }
+    EMessageDocument& doc = MessageDocument();
+    ASSERT_GE(doc.animations.Add(std::move(animation)), 0);
+    // The box that says the second is nowhere comes after the first was
+    // copied and before the exported message takes it in: the copy turns
+    // into a folder then.
+    const std::string out = fixture.folder + "out/";
+    SetReportHandler([this, out](const std::string& text, const std::string& caption, TReportIcon icon) {
+        fixture.messages.push_back({text, caption, icon});
+        if (text.find("GONE") != std::string::npos && FileExists(out + "STEP.CX4")) {
+            std::filesystem::remove(out + "STEP.CX4");
+            std::filesystem::create_directory(out + "STEP.CX4");
+        }
+    });
+    ExportTo(out);
+    ASSERT_TRUE(DirectoryExists(out + "STEP.CX4")) << "the copy was not turned into a folder: " << ShownTexts();
+    ASSERT_FALSE(fixture.messages.empty());
+    EXPECT_EQ(fixture.messages.back().caption, "ERROR");
+    EXPECT_NE(fixture.messages.back().text.find(step), std::string::npos) << ShownTexts();
+    for (const TShownMessage& m : fixture.messages) EXPECT_NE(m.text, "Done!");
+}
+
 // An animation kept in a file of its own goes to the sign as that file,
 // so the export takes it too (from the one list of a message's files); one
 // found nowhere is named.

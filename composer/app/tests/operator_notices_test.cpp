@@ -182,7 +182,7 @@ TEST_F(OperatorNoticesTest, APictureTheItemRefusesAddsNoItem) {
     fixture.messages.clear();
     items.NewLogoBtnClick();
     EXPECT_EQ(frame->items->Count(), 0);
-    EXPECT_EQ(logoMessages(), std::vector<std::string>{"Wrong LOGO file format !"});
+    EXPECT_EQ(logoMessages(), std::vector<std::string>{trueColour + " Wrong LOGO file format !"});
     chosen = planes;
     fixture.messages.clear();
     items.NewLogoBtnClick();

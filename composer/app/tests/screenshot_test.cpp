@@ -631,7 +631,7 @@ TEST(Screenshots, DialogsOpenedOnDemandInFrench) {
     WriteFileAtomic(notAPicture, std::vector<uint8_t>(64, 'x'));
     const std::string boxes =
         boxesOf({"wrong_logo_box_fr"}, [&] { tools.LogoSelectForm().ChooseFile(notAPicture); });
-    EXPECT_NE(boxes.find("ERREUR: Format de fichier LOGO incorrect !\n"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find("ERREUR: " + notAPicture + " Format de fichier LOGO incorrect !\n"), std::string::npos) << boxes;
     // A video of a format the sign does not play, chosen as a frame's
     // background: the chooser offers to convert it, and the Encode Video
     // window says when it is done.

@@ -716,6 +716,14 @@ Enregistrer quand même ?</translation>
             <translation>%1 Format de fichier LOGO incorrect !</translation>
         </message>
         <message>
+            <source>%1 CRC check error!!</source>
+            <translation>%1 Erreur de contrôle CRC !!</translation>
+        </message>
+        <message>
+            <source>%1 is not an animation file.</source>
+            <translation>%1 n&apos;est pas un fichier d&apos;animation.</translation>
+        </message>
+        <message>
             <source>ERROR</source>
             <translation>ERREUR</translation>
         </message>

@@ -40,6 +40,7 @@ protected:
     }
     void TearDown() override {
         link_.Disconnect();
+        link_.clock = nullptr;
         sign_.reset();
         SetPumpHook(nullptr);
         SetReportHandler(nullptr);
@@ -62,9 +63,9 @@ protected:
         }
         return true;
     }
-    // The short reply limits for a test of a sign that keeps quiet, answers
-    // late or trickles: a silence costs a fraction of a second. The answers
-    // such a test does expect must then come within them.
+    // The short reply limits for a test of a sign that answers late or
+    // trickles on purpose, far beyond them. (A sign that keeps quiet needs
+    // none: the quiet clock ends the wait.)
     void ShortReplyLimits() {
         link_.times.replyStartMs = 300;
         link_.times.replyGapMs = 200;

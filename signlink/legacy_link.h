@@ -147,7 +147,7 @@ public:
     [[nodiscard]] bool RequireAwake();
     // Whether the operator has cancelled the running operation.
     bool Cancelled() const;
-    // The time on the clock of the reply waits.
+    // The time on the clock of the reply waits (`clock` below).
     uint64_t Now() const;
 
     // Wakes one sign (addressing 100) or every sign of the line (101);
@@ -230,8 +230,8 @@ public:
     uint32_t enabledMask = 0;
     // Time limits and pauses of the protocol.
     TLegacyTimes times;
-    // The clock of the reply waits: the monotonic millisecond clock
-    // (TickCountMs) unless a test sets its own.
+    // The clock of the reply waits and of the wake-up's drain: the
+    // monotonic millisecond clock (TickCountMs) unless a test sets its own.
     std::function<uint64_t()> clock;
     // The bytes the port or socket took, and the bytes read from it, so
     // far.

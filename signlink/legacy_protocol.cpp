@@ -284,9 +284,10 @@ int TSend::WakeUp(int addressing, int mode, int32_t id) {
         SendCommand(kCmdStatus);
         if (status == kStatusCancelled || !ProtocolWait(*this, times.wakeCommandGapMs)) break;
         for (int i = 0; i < kWakeZeroBytes; ++i) Out(*this, 0x00);
-        // Whatever the line still delivers is dropped.
-        const uint64_t drainEnd = TickCountMs() + times.wakeDrainMs;
-        while (TickCountMs() < drainEnd && !Cancelled()) {
+        // Whatever the line still delivers is dropped (timed on the clock
+        // of the reply waits, as it waits for the line's answers too).
+        const uint64_t drainEnd = Now() + times.wakeDrainMs;
+        while (Now() < drainEnd && !Cancelled()) {
             PumpMessages();
             if (GetRx() < 0) SleepMs(1);
         }

@@ -91,12 +91,14 @@ void TFakeLegacySign::Attach(TSend& link) {
     // The sign answers from a thread of its own, which a busy machine may
     // hold back for seconds: the limits are far above an answer's need. A
     // missing answer is told by the quiet clock; a test of a late or
-    // trickling answer sets its own limits (ShortReplyLimits).
+    // trickling answer sets its own limits.
     link.times.replyStartMs = 10000;
     link.times.replyGapMs = 10000;
     link.clock = [this, &link] { return QuietClock(link); };
     link.times.wakeCommandGapMs = 5;
-    link.times.wakeDrainMs = 30;
+    // What the line still delivers before a wake-up is drained until the
+    // sign is quiet (the quiet clock ends the drain).
+    link.times.wakeDrainMs = 10000;
     link.times.wakeRetryMs = 10;
     link.times.settleMs = 5;
 }

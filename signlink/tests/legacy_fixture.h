@@ -63,13 +63,6 @@ protected:
         }
         return true;
     }
-    // The short reply limits for a test of a sign that answers late or
-    // trickles on purpose, far beyond them. (A sign that keeps quiet needs
-    // none: the quiet clock ends the wait.)
-    void ShortReplyLimits() {
-        link_.times.replyStartMs = 300;
-        link_.times.replyGapMs = 200;
-    }
     // Opens the link and wakes sign 1.
     void ConnectAndWake() {
         ASSERT_EQ(link_.Connect(), 0);

@@ -495,26 +495,32 @@ TEST_P(LegacyReplyTest, RepliesThatAreNeitherAckNorNakFail) {
 }
 
 // A reply that keeps each byte within the limit between bytes but trickles
-// is bounded as a whole: 255 data bytes a byte every 10 ms would take 2.6 s.
+// is bounded as a whole. The link's clock here counts the bytes that came,
+// 10 ms a byte: the frame's bound after its length byte (200 + 259 ms) is
+// reached after some 46 of its 259 bytes, however the machine schedules
+// the sign's thread.
 TEST_P(LegacyReplyTest, AWholeReplyIsBoundedInTime) {
     ConnectAndWake();
-    ShortReplyLimits();
-    link_.times.replyByteMs = 1;  // whole frame after the length byte: 200 + 259 ms
+    link_.times.replyGapMs = 200;
+    link_.times.replyByteMs = 1;
     TFakeAnswer slow;
     slow.padTo = 255;
     slow.byteGapMs = 10;
     sign_->SetPlan([slow](const TFakePacket& p) {
         return p.cls == 'C' && p.command == kCmdQueryMemory ? slow : TFakeAnswer{};
     });
-    const uint64_t start = TickCountMs();
-    int32_t first = 0;
-    EXPECT_EQ(link_.QueryMemory(first), -4);
-    EXPECT_EQ(first, -1);
-    EXPECT_LT(TickCountMs() - start, 2400u);
+    const uint64_t before = link_.bytesReceived;
+    link_.clock = [this, before] { return (link_.bytesReceived - before) * 10; };
+    link_.status = 0;
+    link_.SendCommand(kCmdQueryMemory);
+    EXPECT_EQ(link_.ReadReply(), kStatusTimeOut);
+    // The sync run, SOH, length, complement, 255 data bytes, CRC and end.
+    const uint64_t frame = 3 + 1 + 2 + 255 + 2 + 1;
+    EXPECT_LT(link_.bytesReceived - before, frame);
 }
 
 // The whole-reply limit does not take Cancel away: a trickling reply is
-// cancelled at once.
+// cancelled while it comes.
 TEST_P(LegacyReplyTest, CancelEndsATricklingReply) {
     ConnectAndWake();
     link_.times.replyByteMs = 1000;
@@ -524,14 +530,14 @@ TEST_P(LegacyReplyTest, CancelEndsATricklingReply) {
     sign_->SetPlan([slow](const TFakePacket& p) {
         return p.cls == 'C' && p.command == kCmdQueryMemory ? slow : TFakeAnswer{};
     });
-    const uint64_t start = TickCountMs();
-    SetPumpHook([start] {
-        if (TickCountMs() - start > 150) LinkProgress().Cancel();
+    const uint64_t before = link_.bytesReceived;
+    SetPumpHook([this, before] {
+        if (link_.bytesReceived > before + 20) LinkProgress().Cancel();
         std::this_thread::yield();
     });
     int32_t first = 0;
     EXPECT_EQ(link_.QueryMemory(first), kResultCancelled);
-    EXPECT_LT(TickCountMs() - start, 1000u);
+    EXPECT_EQ(first, -1);
     SetPumpHook([] { std::this_thread::yield(); });
 }
 

@@ -428,8 +428,11 @@ TEST_P(LegacyReplyTest, CancelStopsTheBlockAndTheWait) {
     EXPECT_EQ(link_.remaining, 0);
     EXPECT_EQ(LinkProgress().Text(), "Cancelled by user...");
 
-    // A wait for a sign that never answers ends with the cancel too.
+    // A wait for a sign that never answers ends with the cancel too. The
+    // link keeps the real clock here, so that its waits last until the
+    // cancel (the quiet clock would end them at once).
     LinkProgress().ClearCancel();
+    link_.clock = nullptr;
     sign_->SetId(9);
     pumps = 0;
     SetPumpHook([&pumps] {

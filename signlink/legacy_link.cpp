@@ -105,19 +105,25 @@ void TSend::PollReceive() {
 void TSend::OnComRxChar(int count) {
     uint8_t buffer[kRxChunk];
     long n = comPort.Read(buffer, static_cast<size_t>(std::min(count, kRxChunk)));
-    if (n > 0) PutRx(buffer, static_cast<int>(n));
+    if (n <= 0) return;
+    bytesReceived += static_cast<uint64_t>(n);
+    PutRx(buffer, static_cast<int>(n));
 }
 
 void TSend::OnSocketRead() {
     uint8_t buffer[kRxChunk];
     long n = socket.Receive(buffer, sizeof buffer);
-    if (n > 0) PutRx(buffer, static_cast<int>(n));
+    if (n <= 0) return;
+    bytesReceived += static_cast<uint64_t>(n);
+    PutRx(buffer, static_cast<int>(n));
 }
 
 void TSend::OnModemRxChar(int count) {
     uint8_t buffer[kRxChunk];
     long n = comPort.Read(buffer, static_cast<size_t>(std::min(count, kRxChunk)));
-    if (n > 0) ParseModemBytes(buffer, static_cast<int>(n));
+    if (n <= 0) return;
+    bytesReceived += static_cast<uint64_t>(n);
+    ParseModemBytes(buffer, static_cast<int>(n));
 }
 
 void TSend::PutRx(const uint8_t* bytes, int count) {
@@ -145,9 +151,9 @@ int TSend::GetRx() {
 
 void TSend::SendByte(uint8_t b) {
     if (useInternet) {
-        socket.Send(&b, 1);
+        bytesSent += socket.Send(&b, 1);
     } else if (connected) {
-        comPort.Write(&b, 1);
+        bytesSent += comPort.Write(&b, 1);
     }
 }
 

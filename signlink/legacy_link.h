@@ -11,6 +11,7 @@
 // empty (PollReceive), which stands in for the receive events of a message
 // queue.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,8 @@ public:
     void EndPacket();
     void SendCommand(uint8_t command);
     // Reads one reply frame into `reply`: its length R, or -111 cancelled,
-    // -114 malformed, -115 time-out.
+    // -114 malformed, -115 time-out. The bytes that had arrived when the
+    // time ran out are read before the wait ends.
     int ReadReply();
     // Up to `tries` reads while they fail with -114 or -115; -1 (with the
     // failure recorded) or R. -1 at once when the status is already set.
@@ -145,6 +147,8 @@ public:
     [[nodiscard]] bool RequireAwake();
     // Whether the operator has cancelled the running operation.
     bool Cancelled() const;
+    // The time on the clock of the reply waits (`clock` below).
+    uint64_t Now() const;
 
     // Wakes one sign (addressing 100) or every sign of the line (101);
     // mode 110, or 111 for four-colour signs; id at most 60000.
@@ -226,6 +230,13 @@ public:
     uint32_t enabledMask = 0;
     // Time limits and pauses of the protocol.
     TLegacyTimes times;
+    // The clock of the reply waits and of the wake-up's drain: the
+    // monotonic millisecond clock (TickCountMs) unless a test sets its own.
+    std::function<uint64_t()> clock;
+    // The bytes the port or socket took, and the bytes read from it, so
+    // far.
+    uint64_t bytesSent = 0;
+    uint64_t bytesReceived = 0;
 
     // Pause between the characters of a modem command, and the longest
     // wait for the dial result.

@@ -82,6 +82,8 @@ void TSend::SendCommand(uint8_t command) {
 
 // --- replies ---
 
+uint64_t TSend::Now() const { return clock ? clock() : TickCountMs(); }
+
 int TSend::ReadReply() {
     crc = 0;
     replyLength = 0;
@@ -89,19 +91,30 @@ int TSend::ReadReply() {
     int state = 0;
     int length = 0;
     int stored = 0;
-    uint64_t deadline = TickCountMs() + times.replyStartMs;
+    uint64_t deadline = Now() + times.replyStartMs;
     // Set once the length byte is in: the end of the whole frame.
     uint64_t frameDeadline = UINT64_MAX;
-    while (TickCountMs() <= std::min(deadline, frameDeadline)) {
+    // Once the time is up, the bytes that had arrived by then are still
+    // read: an answer that came in time is not lost because it is read
+    // late. -1 while the time is not up.
+    int lateBytes = -1;
+    for (;;) {
         if (Cancelled()) return kStatusCancelled;
         PumpMessages();
+        if (lateBytes < 0 && Now() > std::min(deadline, frameDeadline)) {
+            PollReceive();
+            lateBytes = rxCount;
+        }
+        if (lateBytes == 0) return kStatusTimeOut;
         const int next = GetRx();
         if (next < 0) {
+            if (lateBytes >= 0) return kStatusTimeOut;
             SleepMs(1);
             continue;
         }
+        if (lateBytes > 0) --lateBytes;
         const uint8_t b = static_cast<uint8_t>(next);
-        if (state >= 4) deadline = TickCountMs() + times.replyGapMs;
+        if (state >= 4) deadline = Now() + times.replyGapMs;
         switch (state) {
             case 0:
             case 1:
@@ -118,8 +131,7 @@ int TSend::ReadReply() {
                 length = b;
                 crc = Crc16Xmodem(&b, 1, crc);
                 // Complement, data, CRC and end byte still to come.
-                frameDeadline = TickCountMs() + times.replyGapMs +
-                                static_cast<uint64_t>(length + 4) * times.replyByteMs;
+                frameDeadline = Now() + times.replyGapMs + static_cast<uint64_t>(length + 4) * times.replyByteMs;
                 state = 5;
                 break;
             case 5:
@@ -147,7 +159,6 @@ int TSend::ReadReply() {
                 return length;
         }
     }
-    return kStatusTimeOut;
 }
 
 int TSend::ReadReplyRetry(int tries) {
@@ -273,9 +284,10 @@ int TSend::WakeUp(int addressing, int mode, int32_t id) {
         SendCommand(kCmdStatus);
         if (status == kStatusCancelled || !ProtocolWait(*this, times.wakeCommandGapMs)) break;
         for (int i = 0; i < kWakeZeroBytes; ++i) Out(*this, 0x00);
-        // Whatever the line still delivers is dropped.
-        const uint64_t drainEnd = TickCountMs() + times.wakeDrainMs;
-        while (TickCountMs() < drainEnd && !Cancelled()) {
+        // Whatever the line still delivers is dropped (timed on the clock
+        // of the reply waits, as it waits for the line's answers too).
+        const uint64_t drainEnd = Now() + times.wakeDrainMs;
+        while (Now() < drainEnd && !Cancelled()) {
             PumpMessages();
             if (GetRx() < 0) SleepMs(1);
         }

@@ -21,6 +21,9 @@
 namespace {
 
 const char* const kTransmitionError = "Transmition ERROR...";
+// A request that failed without a word from the sign.
+const char* const kRequestUnanswered = "The sign did not answer the request...";
+const char* const kRequestRefused = "The sign refused the request...";
 
 // A new empty file in the folder under a name of its own, made with the
 // mode any new file of the process gets.
@@ -192,7 +195,13 @@ int TSignRequests::SendCommandPacket(const std::vector<uint8_t>& request, int tr
         t_.WaitForCompletion();
         if (t_.Done() || t_.ErrorFlag()) break;
     }
-    return t_.Done() ? 0 : -1;
+    if (t_.Done()) return 0;
+    // The sign sends its reason after the refusal, and a busy line or PC
+    // may part the two; a failure the sign gave no reason for is told all
+    // the same.
+    t_.AwaitRefusalReason();
+    if (t_.ErrorText().empty()) t_.SetError(t_.ErrorFlag() ? kRequestRefused : kRequestUnanswered);
+    return -1;
 }
 
 TSignRequests::TLogFileResult TSignRequests::RequestLogFile(int32_t n) {

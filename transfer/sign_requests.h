@@ -138,7 +138,9 @@ public:
 
     // ---- Requests (the connected engine) ----
     // Sends the request up to `tries` times until an answer sets the done
-    // flag; 0 when done, else -1.
+    // flag; 0 when done, else -1 with the engine's error text set: the
+    // sign's reason for a refusal (waited for, as it follows the refusal),
+    // or a text of its own when the sign gave none or did not answer.
     [[nodiscard]] int SendCommandPacket(const std::vector<uint8_t>& request, int tries);
     // Connects, asks for log file n ("%2.2d.LOG"), waits for it (the
     // operator may cancel) and disconnects. Received: the file came;

@@ -51,6 +51,11 @@ TEST(SignAccessTest, TheLimitedPasswordLimitsWhatThePcMayDo) {
     const bool limitedOnly = std::string(key) == "limited words";
     interop_test::PlayerConnection pc(player.Port());
     pc.SetAccessKey(key);
+    // Every wait here ends on the sign's answer or its refusal and reason;
+    // a busy machine may hold the player back for seconds, so the limits
+    // are far above what an answer needs.
+    pc.Engine().WaitTime = 60000;
+    pc.Engine().Timings.RefusalReasonMs = 60000;
     ASSERT_TRUE(pc.Connect()) << pc.ErrorText() << player.Output();
     EXPECT_EQ(pc.Engine().AccessLevel(), limitedOnly ? 1 : 2);
     EXPECT_EQ(pc.Engine().SendFile(block, "Control.cmd"), 0) << pc.ErrorText();

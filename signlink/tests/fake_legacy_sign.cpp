@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 #include "base/crc.h"
+#include "base/wait.h"
 #include "signlink/legacy_link.h"
 
 namespace {
 
-void WriteAll(int fd, const uint8_t* data, size_t n) {
+// Writes the bytes; the count written (short only when the line failed).
+size_t WriteAll(int fd, const uint8_t* data, size_t n) {
+    size_t written = 0;
     while (n > 0) {
         ssize_t w = ::write(fd, data, n);
         if (w < 0) {
@@ -25,11 +28,13 @@ void WriteAll(int fd, const uint8_t* data, size_t n) {
                 poll(&p, 1, 10);
                 continue;
             }
-            return;
+            return written;
         }
         data += w;
         n -= static_cast<size_t>(w);
+        written += static_cast<size_t>(w);
     }
+    return written;
 }
 
 void Sleep(uint32_t ms) {
@@ -73,7 +78,7 @@ TFakeLegacySign::~TFakeLegacySign() {
     if (listener_ >= 0) ::close(listener_);
 }
 
-void TFakeLegacySign::Attach(TSend& link) const {
+void TFakeLegacySign::Attach(TSend& link) {
     if (transport_ == TTransport::Pty) {
         link.useInternet = false;
         link.SetComPortName(slavePath_);
@@ -84,14 +89,29 @@ void TFakeLegacySign::Attach(TSend& link) const {
     }
     link.useModem = false;
     // The sign answers from a thread of its own, which a busy machine may
-    // hold back for seconds: the limits are far above an answer's need, and
-    // a test of a late or missing answer sets its own (ShortReplyLimits).
+    // hold back for seconds: the limits are far above an answer's need. A
+    // missing answer is told by the quiet clock; a test of a late or
+    // trickling answer sets its own limits.
     link.times.replyStartMs = 10000;
     link.times.replyGapMs = 10000;
+    link.clock = [this, &link] { return QuietClock(link); };
     link.times.wakeCommandGapMs = 5;
-    link.times.wakeDrainMs = 30;
+    // What the line still delivers before a wake-up is drained until the
+    // sign is quiet (the quiet clock ends the drain).
+    link.times.wakeDrainMs = 10000;
     link.times.wakeRetryMs = 10;
     link.times.settleMs = 5;
+}
+
+bool TFakeLegacySign::Quiet(const TSend& link) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return handledCount_ == byteCount_ && handledCount_ == link.bytesSent && writtenCount_ == link.bytesReceived &&
+           link.rxCount == 0;
+}
+
+uint64_t TFakeLegacySign::QuietClock(const TSend& link) {
+    if (Quiet(link)) skippedMs_ += 3600000;
+    return TickCountMs() + skippedMs_;
 }
 
 void TFakeLegacySign::SetId(uint16_t id) {
@@ -157,6 +177,11 @@ size_t TFakeLegacySign::ByteCount() const {
     return byteCount_;
 }
 
+size_t TFakeLegacySign::WrittenCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writtenCount_;
+}
+
 std::vector<uint8_t> TFakeLegacySign::Raw() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return raw_;
@@ -197,6 +222,8 @@ void TFakeLegacySign::Serve(int fd) {
         input.insert(input.end(), buffer, buffer + n);
         while (!input.empty() && ParseOne(input, fd)) {
         }
+        std::lock_guard<std::mutex> lock(mutex_);
+        handledCount_ += static_cast<size_t>(n);
     }
 }
 
@@ -241,6 +268,12 @@ bool TFakeLegacySign::ParseOne(std::vector<uint8_t>& input, int fd) {
     drop(total);
     Handle(packet, fd);
     return true;
+}
+
+void TFakeLegacySign::Write(int fd, const uint8_t* data, size_t n) {
+    const size_t written = WriteAll(fd, data, n);
+    std::lock_guard<std::mutex> lock(mutex_);
+    writtenCount_ += written;
 }
 
 void TFakeLegacySign::Record(const TFakePacket& packet) {
@@ -390,18 +423,18 @@ void TFakeLegacySign::Reply(int fd, const std::vector<uint8_t>& data, const TFak
 
     Sleep(answer.delayMs);
     if (answer.byteGapMs > 0) {
-        WriteAll(fd, frame.data(), lengthAt + 1);
+        Write(fd, frame.data(), lengthAt + 1);
         for (size_t i = lengthAt + 1; i < frame.size() && !stop_; ++i) {
             Sleep(answer.byteGapMs);
-            WriteAll(fd, frame.data() + i, 1);
+            Write(fd, frame.data() + i, 1);
         }
         return;
     }
     if (answer.stallMs == 0) {
-        WriteAll(fd, frame.data(), frame.size());
+        Write(fd, frame.data(), frame.size());
         return;
     }
-    WriteAll(fd, frame.data(), lengthAt + 1);
+    Write(fd, frame.data(), lengthAt + 1);
     Sleep(answer.stallMs);
-    WriteAll(fd, frame.data() + lengthAt + 1, frame.size() - lengthAt - 1);
+    Write(fd, frame.data() + lengthAt + 1, frame.size() - lengthAt - 1);
 }

@@ -85,8 +85,19 @@ public:
     TFakeLegacySign& operator=(const TFakeLegacySign&) = delete;
 
     // Points the link at this sign (serial device path, or 127.0.0.1 and
-    // the port) and takes the short time limits of the tests.
-    void Attach(TSend& link) const;
+    // the port), takes the time limits of the tests and sets the link's
+    // reply clock to QuietClock.
+    void Attach(TSend& link);
+    // Whether nothing more can reach the link: the sign has handled every
+    // byte the link sent, is not writing, and the link has read every byte
+    // the sign wrote. A silence is so told to the link as a condition, not
+    // guessed from a short limit.
+    bool Quiet(const TSend& link) const;
+    // The link's reply clock: the monotonic clock, moved on by an hour each
+    // time it is read while the sign is quiet, so that a reply wait on a
+    // sign that will not answer ends at once while one on a sign that is
+    // still at work runs its whole limit.
+    uint64_t QuietClock(const TSend& link);
     const std::string& SlavePath() const { return slavePath_; }
     int Port() const { return port_; }
 
@@ -110,6 +121,8 @@ public:
     std::map<uint16_t, TFakeImage> Images() const;
     bool Awake() const;
     size_t ByteCount() const;
+    // Every byte the sign has written.
+    size_t WrittenCount() const;
     // Every byte received, in order.
     std::vector<uint8_t> Raw() const;
 
@@ -122,6 +135,7 @@ private:
     void Handle(const TFakePacket& packet, int fd);
     void Reply(int fd, const std::vector<uint8_t>& data, const TFakeAnswer& answer);
     void Record(const TFakePacket& packet);
+    void Write(int fd, const uint8_t* data, size_t n);
 
     TTransport transport_;
     int master_ = -1;
@@ -149,5 +163,10 @@ private:
     bool receiving_ = false;
     bool awake_ = false;
     size_t byteCount_ = 0;
+    // The bytes received and fully handled (answers written), and the
+    // bytes written.
+    size_t handledCount_ = 0;
+    size_t writtenCount_ = 0;
+    std::atomic<uint64_t> skippedMs_{0};
     std::vector<uint8_t> raw_;
 };

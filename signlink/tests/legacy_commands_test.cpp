@@ -276,16 +276,9 @@ TEST_P(LegacyCommandTest, DamagedAnswersFailAndLeaveNoReading) {
         for (size_t d = 0; d < std::size(damages); ++d) {
             SCOPED_TRACE(std::string(op.what) + ", " + damageNames[d]);
             sign_->SetPlan(nullptr);
-            link_.times.replyStartMs = link_.times.replyGapMs = 10000;
-            link_.times.replyByteMs = 40;
+            // A frame that never ends, and the reads after it, end when the
+            // sign has written all it will (the quiet clock).
             ConnectAndWake();
-            // A frame that never ends is waited for briefly, and so are the
-            // reads after it (an answer that came late fails the operation
-            // all the same).
-            if (damages[d] != TFakeAnswerKind::HalfData) {
-                link_.times.replyStartMs = link_.times.replyGapMs = 100;
-                link_.times.replyByteMs = 5;
-            }
             const TFakeAnswerKind damage = damages[d];
             sign_->SetPlan([&op, damage](const TFakePacket& p) {
                 return p.cls == op.cls && p.command == op.command ? TFakeAnswer{damage} : TFakeAnswer{};
@@ -383,7 +376,6 @@ TEST_P(LegacySendTest, MemoryMustHoldTheMessageAnd32Bytes) {
 }
 
 TEST_P(LegacySendTest, SignThatDoesNotWakeIsReported) {
-    ShortReplyLimits();
     sign_->SetId(7);
     const std::string path = WriteMessageFile("m.Z99", Pattern(10));
     EXPECT_EQ(SendLegacyMessageFile(link_, path, 1, 1), -1);
@@ -399,7 +391,6 @@ TEST_P(LegacySendTest, SignThatDoesNotWakeIsReported) {
 }
 
 TEST_P(LegacySendTest, BlockFailureStopsTheSend) {
-    ShortReplyLimits();
     sign_->SetPlan([](const TFakePacket& p) {
         return p.cls == 'M' && p.command == 2 ? TFakeAnswer{TFakeAnswerKind::BadCrc} : TFakeAnswer{};
     });
@@ -412,7 +403,6 @@ TEST_P(LegacySendTest, BlockFailureStopsTheSend) {
 }
 
 TEST_P(LegacySendTest, AdjustWalksTheSignIdList) {
-    ShortReplyLimits();
     ProgramData().SignIdList = "1,2";
     ProgramData().ByTimeWindowText = "06:30-22:15";
     static_cast<void>(SendLegacyAdjustCommand(link_, kAdjustTimeOfDay, 60, "06302215"));
@@ -452,7 +442,6 @@ TEST_P(LegacySendTest, AdjustWalksTheSignIdList) {
 }
 
 TEST_P(LegacySendTest, SignInformationReport) {
-    ShortReplyLimits();
     ProgramData().SignIdList = "1,3";
     sign_->SetInfoAnswer(0, InfoBlock());
     TLegacySignInfo buffer;

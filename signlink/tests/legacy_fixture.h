@@ -40,6 +40,7 @@ protected:
     }
     void TearDown() override {
         link_.Disconnect();
+        link_.clock = nullptr;
         sign_.reset();
         SetPumpHook(nullptr);
         SetReportHandler(nullptr);
@@ -61,13 +62,6 @@ protected:
             SleepMs(2);
         }
         return true;
-    }
-    // The short reply limits for a test of a sign that keeps quiet, answers
-    // late or trickles: a silence costs a fraction of a second. The answers
-    // such a test does expect must then come within them.
-    void ShortReplyLimits() {
-        link_.times.replyStartMs = 300;
-        link_.times.replyGapMs = 200;
     }
     // Opens the link and wakes sign 1.
     void ConnectAndWake() {

@@ -86,7 +86,6 @@ TEST_P(LegacyProtocolTest, WakeUpAddressesOneSignOrTheGroup) {
     EXPECT_EQ(sign_->ByteCount(), 0u);
 
     // The group needs no answer and always names 60000.
-    ShortReplyLimits();
     sign_->SetPlan([](const TFakePacket&) { return TFakeAnswer{TFakeAnswerKind::Silent}; });
     EXPECT_EQ(link_.WakeUp(kWakeGroup, kWakeMode, 7), 0);
     EXPECT_TRUE(link_.awake);
@@ -122,7 +121,6 @@ TEST_P(LegacyProtocolTest, WakeUpAddressesOneSignOrTheGroup) {
 }
 
 TEST_P(LegacyProtocolTest, SilentSignIsTriedFourTimesAndFails) {
-    ShortReplyLimits();
     ASSERT_EQ(link_.Connect(), 0);
     sign_->SetId(9);  // the sign keeps quiet for any other id
     EXPECT_EQ(link_.WakeUp(kWakeSingle, kWakeMode, 1), -4);
@@ -155,7 +153,6 @@ TEST_P(LegacyReplyTest, RepliesAreFoundAfterSyncRunsAndNoise) {
         if (!link_.awake) {
             ASSERT_EQ(link_.WakeUp(kWakeSingle, kWakeMode, 1), 0);
         }
-        if (c.result != 0) ShortReplyLimits();
         sign_->SetReplyPreamble(c.syn, c.noise);
         int32_t first = 0;
         EXPECT_EQ(link_.QueryMemory(first), c.result) << c.syn;
@@ -168,7 +165,6 @@ TEST_P(LegacyReplyTest, RepliesAreFoundAfterSyncRunsAndNoise) {
 
 TEST_P(LegacyReplyTest, MalformedOrLateRepliesEndTheSession) {
     ConnectAndWake();
-    ShortReplyLimits();
     struct Case {
         TFakeAnswer answer;
         int result;
@@ -181,9 +177,9 @@ TEST_P(LegacyReplyTest, MalformedOrLateRepliesEndTheSession) {
         // taken. The reads are long here (see below), so that a busy
         // machine's delays stay far within the second one.
         {{TFakeAnswerKind::Normal, 0, 4500}, 0},
-        // A pause after the length byte longer than the limit between
+        // A pause after the length byte far longer than the limit between
         // bytes.
-        {{TFakeAnswerKind::Normal, 0, 0, 600}, -4},
+        {{TFakeAnswerKind::Normal, 0, 0, 2000}, -4},
     };
     for (const Case& c : cases) {
         if (!link_.awake) {
@@ -193,21 +189,76 @@ TEST_P(LegacyReplyTest, MalformedOrLateRepliesEndTheSession) {
         sign_->SetPlan([answer](const TFakePacket& p) {
             return p.cls == 'C' && p.command == kCmdQueryMemory ? answer : TFakeAnswer{};
         });
-        const bool late = c.answer.delayMs > 0;
-        if (late) link_.times.replyStartMs = 3000;
+        // Each damaged or silent read ends when the sign has written all it
+        // will; a late or paused sign is measured on the real clock.
+        link_.times.replyStartMs = c.answer.delayMs > 0 ? 3000 : 10000;
+        link_.times.replyGapMs = c.answer.stallMs > 0 ? 200 : 10000;
         int32_t first = 0;
         EXPECT_EQ(link_.QueryMemory(first), c.result) << static_cast<int>(c.answer.kind);
-        if (late) ShortReplyLimits();
         EXPECT_EQ(link_.awake, c.result == 0);
         sign_->SetPlan(nullptr);
-        // Let late bytes of a broken reply pass before the next case.
-        SleepMs(c.answer.stallMs);
-        while (link_.GetRx() >= 0) {
-        }
+        // Late bytes of a broken reply pass before the next case.
+        ASSERT_TRUE(Eventually([&] {
+            while (link_.GetRx() >= 0) {
+            }
+            return sign_->Quiet(link_);
+        }));
     }
     // After a failure the next command must wake the sign again.
     int32_t first = 0;
     EXPECT_EQ(link_.QueryMemory(first), -5);
+}
+
+// An answer that came in time is taken even when the link reads it after
+// its time is up (a busy machine held it back): the time-out is judged on
+// what had arrived, not on when the link came to look.
+TEST_P(LegacyReplyTest, AnAnswerThatArrivedIsReadAfterTheTimeIsUp) {
+    ConnectAndWake();
+    const size_t before = sign_->WrittenCount();
+    link_.status = 0;
+    link_.SendCommand(kCmdQueryMemory);
+    // The whole answer is in the link's port before the read begins.
+    ASSERT_TRUE(Eventually([&] {
+        link_.PollReceive();
+        return sign_->WrittenCount() > before && link_.bytesReceived == sign_->WrittenCount();
+    }));
+    // Every look at the clock finds the time up.
+    uint64_t now = 0;
+    link_.clock = [&now] { return now += 3600000; };
+    EXPECT_EQ(link_.ReadReply(), kMemoryAnswerSize);
+    link_.CheckReply(kLegacyCommandClass, kCmdQueryMemory);
+    link_.TakeMemoryFigures();
+    EXPECT_EQ(link_.status, 0);
+    EXPECT_EQ(link_.LargestFreeMemory(), 0x1000 * 16);
+
+    // What had not arrived is still a time-out: nothing, or a frame cut
+    // short.
+    const Bytes frame = [] {
+        Bytes f = {0x16, 0x16, 0x16, 0x01, 4, 4 ^ 0xFF, kLegacyAck, 'C', kCmdStatus, 0};
+        const uint16_t crc = Crc16Xmodem(f.data() + 4, 6);
+        f.push_back(static_cast<uint8_t>(crc >> 8));
+        f.push_back(static_cast<uint8_t>(crc & 0xFF));
+        f.push_back(kLegacyEtb);
+        return f;
+    }();
+    struct Case {
+        const char* what;
+        Bytes arrived;
+        int result;
+    };
+    const Case cases[] = {
+        {"nothing", {}, kStatusTimeOut},
+        {"a whole frame", frame, 4},
+        {"a frame without its end byte", Bytes(frame.begin(), frame.end() - 1), kStatusTimeOut},
+        {"only the sync run", Bytes(frame.begin(), frame.begin() + 4), kStatusTimeOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        link_.PutRx(c.arrived.data(), static_cast<int>(c.arrived.size()));
+        EXPECT_EQ(link_.ReadReply(), c.result);
+        EXPECT_EQ(link_.rxCount, 0);
+    }
+    link_.clock = nullptr;
 }
 
 TEST_P(LegacyReplyTest, BadComplementIsRejectedAtOnce) {
@@ -377,8 +428,11 @@ TEST_P(LegacyReplyTest, CancelStopsTheBlockAndTheWait) {
     EXPECT_EQ(link_.remaining, 0);
     EXPECT_EQ(LinkProgress().Text(), "Cancelled by user...");
 
-    // A wait for a sign that never answers ends with the cancel too.
+    // A wait for a sign that never answers ends with the cancel too. The
+    // link keeps the real clock here, so that its waits last until the
+    // cancel (the quiet clock would end them at once).
     LinkProgress().ClearCancel();
+    link_.clock = nullptr;
     sign_->SetId(9);
     pumps = 0;
     SetPumpHook([&pumps] {
@@ -444,26 +498,32 @@ TEST_P(LegacyReplyTest, RepliesThatAreNeitherAckNorNakFail) {
 }
 
 // A reply that keeps each byte within the limit between bytes but trickles
-// is bounded as a whole: 255 data bytes a byte every 10 ms would take 2.6 s.
+// is bounded as a whole. The link's clock here counts the bytes that came,
+// 10 ms a byte: the frame's bound after its length byte (200 + 259 ms) is
+// reached after some 46 of its 259 bytes, however the machine schedules
+// the sign's thread.
 TEST_P(LegacyReplyTest, AWholeReplyIsBoundedInTime) {
     ConnectAndWake();
-    ShortReplyLimits();
-    link_.times.replyByteMs = 1;  // whole frame after the length byte: 200 + 259 ms
+    link_.times.replyGapMs = 200;
+    link_.times.replyByteMs = 1;
     TFakeAnswer slow;
     slow.padTo = 255;
     slow.byteGapMs = 10;
     sign_->SetPlan([slow](const TFakePacket& p) {
         return p.cls == 'C' && p.command == kCmdQueryMemory ? slow : TFakeAnswer{};
     });
-    const uint64_t start = TickCountMs();
-    int32_t first = 0;
-    EXPECT_EQ(link_.QueryMemory(first), -4);
-    EXPECT_EQ(first, -1);
-    EXPECT_LT(TickCountMs() - start, 2400u);
+    const uint64_t before = link_.bytesReceived;
+    link_.clock = [this, before] { return (link_.bytesReceived - before) * 10; };
+    link_.status = 0;
+    link_.SendCommand(kCmdQueryMemory);
+    EXPECT_EQ(link_.ReadReply(), kStatusTimeOut);
+    // The sync run, SOH, length, complement, 255 data bytes, CRC and end.
+    const uint64_t frame = 3 + 1 + 2 + 255 + 2 + 1;
+    EXPECT_LT(link_.bytesReceived - before, frame);
 }
 
 // The whole-reply limit does not take Cancel away: a trickling reply is
-// cancelled at once.
+// cancelled while it comes.
 TEST_P(LegacyReplyTest, CancelEndsATricklingReply) {
     ConnectAndWake();
     link_.times.replyByteMs = 1000;
@@ -473,14 +533,14 @@ TEST_P(LegacyReplyTest, CancelEndsATricklingReply) {
     sign_->SetPlan([slow](const TFakePacket& p) {
         return p.cls == 'C' && p.command == kCmdQueryMemory ? slow : TFakeAnswer{};
     });
-    const uint64_t start = TickCountMs();
-    SetPumpHook([start] {
-        if (TickCountMs() - start > 150) LinkProgress().Cancel();
+    const uint64_t before = link_.bytesReceived;
+    SetPumpHook([this, before] {
+        if (link_.bytesReceived > before + 20) LinkProgress().Cancel();
         std::this_thread::yield();
     });
     int32_t first = 0;
     EXPECT_EQ(link_.QueryMemory(first), kResultCancelled);
-    EXPECT_LT(TickCountMs() - start, 1000u);
+    EXPECT_EQ(first, -1);
     SetPumpHook([] { std::this_thread::yield(); });
 }
 

@@ -290,7 +290,6 @@ TEST_P(LegacyScheduleSendTest, EarlyChecksTouchNoLink) {
 }
 
 TEST_P(LegacyScheduleSendTest, RefusedFilesAndFailures) {
-    ShortReplyLimits();
     schedule_.slots[0] = Slot(kSlotDaily, "0101", "1231");
     schedule_.slots[0].files[0] = temp_.Path() + "missing.N99";
     schedule_.slots[0].files[1] = File("b.N99", 50, 2);

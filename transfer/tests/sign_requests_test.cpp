@@ -330,6 +330,38 @@ TEST_F(RequestTest, ASilentSignFailsAfterItsTries) {
     EXPECT_FALSE(requests.QueryRemoteFile("/local/CLIP.AVI", stamp, size));
 }
 
+// A request that fails always says why: the sign's reason for a refusal,
+// which comes in a message after the refusal (waited for), or a text of the
+// engine's own when the sign gave no reason or did not answer at all.
+TEST_F(RequestTest, AFailedRequestAlwaysSaysWhy) {
+    const std::string reason = "[sign] Request 37 needs full access...";
+    struct Case {
+        const char* what;
+        bool refuse;
+        bool giveReason;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no answer", false, false, "The sign did not answer the request..."},
+        {"a refusal, its reason apart", true, true, reason},
+        {"a refusal without a reason", true, false, "The sign refused the request..."},
+    };
+    t.Timings.RefusalReasonMs = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.ClearError();
+        peer.answer = [&](const Packet& p) -> Bytes {
+            if (p.number == 0) return AckFrame(0);
+            if (p.number != kPacketEnd || !c.refuse) return Bytes{};
+            if (c.giveReason) peer.Later(Control(Cat({{kCtlMessage}, Text32(reason), Text32("ERROR")})));
+            return Control({kCtlRefused});
+        };
+        EXPECT_EQ(requests.DeleteRemoteFile("Movie/a.avi"), -1);
+        EXPECT_TRUE(t.ErrorFlag());
+        EXPECT_EQ(t.ErrorText(), c.text);
+    }
+}
+
 // The folder a fetch goes to is the operator's (the remote file window's
 // local folder), not one of the program's own: the fetched file takes its
 // place there through the user-file road.

@@ -171,6 +171,9 @@ public:
     Bytes raw;
 
     void Queue(const Bytes& bytes) { queue_.push_back(bytes); }
+    // Bytes that come apart from what is queued: in a pump of their own,
+    // after one that found nothing queued.
+    void Later(const Bytes& bytes) { later_.push_back(bytes); }
     std::vector<int32_t> SentNumbers() const {
         std::vector<int32_t> out;
         for (const auto& p : sent) out.push_back(p.number);
@@ -185,6 +188,11 @@ public:
 
 private:
     void Deliver() {
+        if (queue_.empty() && !later_.empty()) {
+            queue_.push_back(std::move(later_.front()));
+            later_.pop_front();
+            return;
+        }
         while (!queue_.empty()) {
             Bytes b = std::move(queue_.front());
             queue_.pop_front();
@@ -193,6 +201,7 @@ private:
     }
     TDataTransfer& transfer_;
     std::deque<Bytes> queue_;
+    std::deque<Bytes> later_;
     TPacketReceiver receiver_{[this](int32_t n, const uint8_t* d, size_t size) {
         sent.push_back({n, Bytes(d, d + size)});
         if (answer) {

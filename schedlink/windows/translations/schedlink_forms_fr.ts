@@ -172,6 +172,14 @@
         <translation>ERREUR de transmission...</translation>
     </message>
     <message>
+        <source>The sign did not answer the request...</source>
+        <translation>L&apos;enseigne n&apos;a pas répondu à la demande...</translation>
+    </message>
+    <message>
+        <source>The sign refused the request...</source>
+        <translation>L&apos;enseigne a refusé la demande...</translation>
+    </message>
+    <message>
         <source>Connect error during send packets...</source>
         <translation>Erreur de connexion pendant l&apos;envoi des paquets...</translation>
     </message>

@@ -317,9 +317,8 @@ bool ReadAnimationFile(const std::string& path, ANIMA& animation, TFileContainer
         if (!ReadPackedBody(s, animation, container)) error = damaged;
         return error.empty();
     }
-    // Another kind of file under the name (a picture, say) is no animation:
-    // refused with the same word as a damaged one, never without a word.
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "zani", 4) != 0) {
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "zani", 4) != 0) return false;
+    if (bytes.size() < 12) {
         error = damaged;
         return false;
     }

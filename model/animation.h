@@ -135,7 +135,6 @@ std::vector<std::string> WriteAnimationFile(const std::string& path, const ANIMA
 
 // Reads a "zani" or "FILE" file into animation and container. On failure
 // returns false with the operator's message in error: "%s is not exist..."
-// for a missing file, "CRC check error!!" for a damaged one or another
-// kind of file under the name.
+// for a missing file, "CRC check error!!" for a damaged one.
 [[nodiscard]] bool ReadAnimationFile(const std::string& path, ANIMA& animation, TFileContainer& container,
                        std::string& error);

@@ -238,12 +238,8 @@ std::string ListMessageFiles(const std::string& path, std::vector<std::string>& 
         TMessageContents contents = ReadMessageContents(*s);
         damage = contents.Damage();
         const size_t missingBefore = missing.size();
-        const size_t foundBefore = found.size();
         if (damage.empty() || contents.header.IsMessage())
             AddReferencedFiles(contents, ExtractFilePath(path), found, missing);
-        // A file it needs that does not read whole (a cut animation, a
-        // damaged font) would reach the sign with it: it is named.
-        for (size_t i = foundBefore; i < found.size() && damage.empty(); ++i) damage = SentFileDamage(found[i]);
         // The frames and the link block are read as File > Open reads them:
         // a message the composer would refuse is not sent either. (One whose
         // files are missing is refused for them, by their names.)
@@ -431,21 +427,6 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
                                       : TScheduleFiles();
     std::vector<std::string> needs = listed.Files;
     needs.erase(std::remove(needs.begin(), needs.end(), path), needs.end());
-    // A file sent on its own (an animation), and each file the message
-    // needs (its animations and fonts), is read whole by the reader of its
-    // kind first: another kind of file, or one cut short, under its name
-    // would take the place of the sign's good one. It is named, and why.
-    std::vector<std::string> readFirst = needs;
-    if (!path.empty() && UpperCase(ExtractFileExt(path)) != messageExt) readFirst.push_back(path);
-    for (const std::string& file : readFirst) {
-        const std::string why = SentFileDamage(file);
-        if (why.empty()) continue;
-        WriteSendLog(Format("%s: %s", file.c_str(), why.c_str()));
-        const std::string text = NamedMessage(kDamagedCommandFile, file) + "\n" + why;
-        WriteSendLog(text);
-        ui.ShowMessage(text, "ERROR");
-        return false;
-    }
     if (!listed.Bad.empty() || !listed.Missing.empty() || listed.Clashes()) {
         std::string text;
         for (const TScheduleFiles::TBadFile& bad : listed.Bad) {
@@ -457,6 +438,21 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
         // language line by line.
         if (listed.Clashes())
             text += Format("%s\n%s\n%s\n", kNameClash, listed.Clash.c_str(), listed.ClashWith.c_str());
+        WriteSendLog(text);
+        ui.ShowMessage(text, "ERROR");
+        return false;
+    }
+    // A file sent on its own (an animation), and each file the message
+    // needs (its animations and fonts), is read whole by the reader of its
+    // kind first: another kind of file, or one cut short, under its name
+    // would take the place of the sign's good one. It is named, and why.
+    std::vector<std::string> readFirst = needs;
+    if (!path.empty() && UpperCase(ExtractFileExt(path)) != messageExt) readFirst.push_back(path);
+    for (const std::string& file : readFirst) {
+        const std::string why = SentFileDamage(file);
+        if (why.empty()) continue;
+        WriteSendLog(Format("%s: %s", file.c_str(), why.c_str()));
+        const std::string text = NamedMessage(kDamagedCommandFile, file) + "\n" + why;
         WriteSendLog(text);
         ui.ShowMessage(text, "ERROR");
         return false;

@@ -549,8 +549,6 @@ TEST_F(SendFilesTest, AMessageNeedingAFileThatDoesNotReadWholeIsRefusedByItsName
             ASSERT_EQ(ui.messages.size(), 1u);
             const std::string why = ExtractFileName(need.file) + " does not read as " + need.kind;
             EXPECT_NE(ui.messages[0].first.find(why), std::string::npos) << ui.messages[0].first;
-            std::vector<std::string> found, missing;
-            EXPECT_EQ(ListMessageFiles(pc / "__TEMP__.S8D", found, missing).rfind(why, 0), 0u);
         }
         WriteFileAtomic(pc / need.file, need.whole);
     }

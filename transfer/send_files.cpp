@@ -9,9 +9,12 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
+#include "model/animation.h"
+#include "model/file_container.h"
 #include "model/message_file.h"
 #include "model/message_reader.h"
 #include "model/palettes.h"
+#include "model/ptn_font.h"
 #include "signlink/command_file.h"
 #include "transfer/file_stamp.h"
 #include "transfer/message_roads.h"
@@ -136,6 +139,28 @@ std::string CommandFileOf(const TSendFilesContext& context) {
 bool SendsOnItsOwn(const std::string& path) {
     const std::string ext = UpperCase(ExtractFileExt(path));
     return ext == UpperCase(TransferGlobals().SrcFileExt) || ext == ".TAR" || ext == ".ZAN" || ext == ".ANI";
+}
+
+std::string SentFileDamage(const std::string& path) {
+    const std::string ext = UpperCase(ExtractFileExt(path));
+    const std::string name = ExtractFileName(path);
+    if (ext == ".ZAN" || ext == ".ANI") {
+        ANIMA animation;
+        TFileContainer container;
+        std::string error;
+        if (ReadAnimationFile(path, animation, container, error)) return std::string();
+        return Format("%s does not read as an animation: %s", name.c_str(),
+                      error.empty() ? "CRC check error!!" : error.c_str());
+    }
+    if (ext == ".PTN") {
+        try {
+            static_cast<void>(ReadSignFont(ReadWholeFile(FindFileNoCase(path)), name));
+            return std::string();
+        } catch (const EStreamError& e) {
+            return Format("%s does not read as a font: %s", name.c_str(), e.what());
+        }
+    }
+    return std::string();
 }
 
 std::unique_ptr<TStream> OpenMessageFile(const std::string& path) {
@@ -413,6 +438,21 @@ bool SendFilesToSign(const std::string& path, TSendFilesContext& context) {
         // language line by line.
         if (listed.Clashes())
             text += Format("%s\n%s\n%s\n", kNameClash, listed.Clash.c_str(), listed.ClashWith.c_str());
+        WriteSendLog(text);
+        ui.ShowMessage(text, "ERROR");
+        return false;
+    }
+    // A file sent on its own (an animation), and each file the message
+    // needs (its animations and fonts), is read whole by the reader of its
+    // kind first: another kind of file, or one cut short, under its name
+    // would take the place of the sign's good one. It is named, and why.
+    std::vector<std::string> readFirst = needs;
+    if (!path.empty() && UpperCase(ExtractFileExt(path)) != messageExt) readFirst.push_back(path);
+    for (const std::string& file : readFirst) {
+        const std::string why = SentFileDamage(file);
+        if (why.empty()) continue;
+        WriteSendLog(Format("%s: %s", file.c_str(), why.c_str()));
+        const std::string text = NamedMessage(kDamagedCommandFile, file) + "\n" + why;
         WriteSendLog(text);
         ui.ShowMessage(text, "ERROR");
         return false;

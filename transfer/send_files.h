@@ -121,6 +121,14 @@ std::string GetControlFilePath();
 // Fonts, videos and sequence files go only with what uses them; a send of
 // such a path fails with a line in the send log and sends nothing.
 [[nodiscard]] bool SendsOnItsOwn(const std::string& path);
+// Why a file that goes to the sign beside or instead of a message does not
+// read whole by the reader of its kind, naming it: an animation (.ZAN,
+// .ANI) as the composer reads one, a font (.PTN) as the sign reads its
+// fonts. "" when it reads whole, and for the kinds the PC has no reader of:
+// videos (the sign's video reader decides), the firmware archive (the
+// payload of a package whose CRC the update dialog checks) and messages
+// (ListMessageFiles reads those).
+[[nodiscard]] std::string SentFileDamage(const std::string& path);
 // A readable stream over the raw message: the file itself when its upper-
 // cased extension contains ".S8"; the inflated image when the extension is
 // SrcFileExtZ and the file begins with "zzzz"; null otherwise.
@@ -148,5 +156,6 @@ bool IsMessageFileName(const std::string& path);
 // The refusal of a message that was not read whole, naming it.
 constexpr char kNotValidMessage[] = "%1 Not a valid QEL file...";
 std::string NotValidMessageText(const std::string& path);
-// The refusal of a command file that was not read whole, naming it.
+// The refusal of a command file, or of a file sent on its own, that was
+// not read whole, naming it.
 constexpr char kDamagedCommandFile[] = "%1 is damaged: nothing was sent...";

@@ -25,6 +25,7 @@
 #include "interop/tests/host_send.h"
 #include "interop/tests/pc_side.h"
 #include "interop/tests/running_player.h"
+#include "model/animation.h"
 #include "model/graphic_items.h"
 #include "model/image_format.h"
 #include "model/message_file.h"
@@ -92,7 +93,8 @@ struct RoadMessage {
         };
         Write(folder + "BACK.CX4", picture(1));
         Write(folder + "HEART.CX4", picture(2));
-        Write(folder + "MOVE.ANI", std::string(700, 'a'));
+        // A whole animation file: every road reads what it carries.
+        static_cast<void>(WriteAnimationFile(folder + "MOVE.ANI", ANIMA()));
         Write(folder + "CLIP.AVI", std::string(900, 'v'));
         heart = Bytes(folder + "HEART.CX4");
 

@@ -17,7 +17,9 @@
 #include "model/frame.h"
 #include "model/link_settings.h"
 #include "model/logo_manager.h"
+#include "model/animation.h"
 #include "model/message_file.h"
+#include "model/ptn_font.h"
 #include "signlink/command_file.h"
 #include "transfer/file_stamp.h"
 #include "transfer/send_files.h"
@@ -118,6 +120,28 @@ size_t FrameRecordAt(const std::vector<uint8_t>& image) {
     return std::string::npos;
 }
 
+// A whole font and a whole animation of one step, as the composer writes
+// them.
+std::vector<uint8_t> WholeFont() { return WritePtnFont(TPtnFont::Blank(8, 8)); }
+std::vector<uint8_t> WholeAnimation() {
+    TTempFolder folder;
+    ANIMA animation;
+    static_cast<void>(animation.AddStep(CAN()));
+    static_cast<void>(WriteAnimationFile(folder / "A.ZAN", animation));
+    return ReadWholeFile(folder / "A.ZAN");
+}
+// The start of a picture: another kind's bytes under a font's or an
+// animation's name.
+std::vector<uint8_t> PictureBytes() {
+    const std::string png = "\x89PNG\r\n\x1a\nthis is a picture, not an animation";
+    return std::vector<uint8_t>(png.begin(), png.end());
+}
+std::vector<uint8_t> FirstBytes(std::vector<uint8_t> bytes, size_t count) {
+    bytes.resize(count);
+    return bytes;
+}
+std::vector<uint8_t> FirstHalf(const std::vector<uint8_t>& bytes) { return FirstBytes(bytes, bytes.size() / 2); }
+
 class TRecordingSendUi : public TNullSendFilesUi {
 public:
     std::vector<std::pair<std::string, std::string>> messages;
@@ -144,8 +168,8 @@ protected:
         context.FilePauseMs = 0;
         context.OnTransferCreated = [](TDataTransfer& t) { t.Timings = FastTimings(); };
         EXPECT_TRUE(ForceDirectories(pc / "ExtFont"));
-        Write(pc / "ExtFont/BIG.PTN", "font");
-        Write(pc / "Wave.ANI", "animation");
+        WriteFileAtomic(pc / "ExtFont/BIG.PTN", WholeFont());
+        WriteFileAtomic(pc / "Wave.ANI", WholeAnimation());
         Write(pc / "Intro.AVI", "video-bytes");
         Write(pc / "Control.cmd", "\xFC");
     }
@@ -446,13 +470,92 @@ TEST_F(SendFilesTest, DefaultMessageGoesWithoutCommandFileAndFilesNotSentAloneFa
         EXPECT_EQ(ui.messages, (std::vector<std::pair<std::string, std::string>>{{why, "ERROR"}})) << name;
     }
     // An animation goes with the command file.
-    Write(pc / "LOOP.ZAN", "z");
+    WriteFileAtomic(pc / "LOOP.ZAN", WholeAnimation());
     ASSERT_TRUE(SendFilesToSign(pc / "LOOP.ZAN", context));
     EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{"LOOP.ZAN", "CONTROL.CMD"}));
     sign.requests.ReceivedFiles.clear();
     ASSERT_TRUE(SendDebugModeCommand(context));
     EXPECT_EQ(sign.ReceivedOrder(), std::vector<std::string>{"CONTROL.CMD"});
     EXPECT_EQ(ReadWholeFile(sign.folder / "CONTROL.CMD"), std::vector<uint8_t>{252});
+}
+
+// A file sent on its own is read whole by the reader of its kind before
+// anything goes: one cut short, or another kind's bytes under its name,
+// would take the place of the sign's good file of that name.
+TEST_F(SendFilesTest, AFileSentOnItsOwnThatDoesNotReadWholeIsRefusedByName) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    const struct {
+        const char* form;
+        std::vector<uint8_t> bytes;
+        bool whole;
+    } forms[] = {{"whole", WholeAnimation(), true},
+                 {"cut in half", FirstHalf(WholeAnimation()), false},
+                 {"cut to one byte", FirstBytes(WholeAnimation(), 1), false},
+                 {"empty", {}, false},
+                 {"a picture", PictureBytes(), false},
+                 {"a message", MessageImage(), false}};
+    for (const char* name : {"Logo.ZAN", "Logo.ANI"}) {
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(name) + ", " + form.form);
+            WriteFileAtomic(pc / name, form.bytes);
+            ui.messages.clear();
+            sign.requests.ReceivedFiles.clear();
+            EXPECT_EQ(SendFilesToSign(pc / name, context), form.whole);
+            if (form.whole) {
+                EXPECT_EQ(sign.ReceivedOrder(), (std::vector<std::string>{name, "CONTROL.CMD"}));
+                EXPECT_TRUE(ui.messages.empty());
+                continue;
+            }
+            EXPECT_TRUE(sign.ReceivedOrder().empty());
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].second, "ERROR");
+            const std::string text = ui.messages[0].first;
+            EXPECT_EQ(text.rfind(pc / name + " is damaged: nothing was sent...\n", 0), 0u) << text;
+            EXPECT_NE(text.find(std::string(name) + " does not read as an animation"), std::string::npos) << text;
+            EXPECT_NE(Log().find(pc / name + ": " + name + " does not read as an animation"), std::string::npos);
+        }
+    }
+}
+
+// The files a message needs are read whole as well, by the reader of their
+// kind: a damaged animation or font is named, and nothing goes, not even
+// the message.
+TEST_F(SendFilesTest, AMessageNeedingAFileThatDoesNotReadWholeIsRefusedByItsName) {
+    TLoopbackSign sign;
+    ASSERT_TRUE(sign.listening);
+    sign.ServeFromPump();
+    WriteLoopbackIni(pc.Path(), sign.Port());
+    WriteFileAtomic(pc / "__TEMP__.S8D", MessageImage());
+    const struct {
+        const char* file;
+        const char* kind;
+        std::vector<uint8_t> whole;
+    } needed[] = {{"ExtFont/BIG.PTN", "a font", WholeFont()}, {"Wave.ANI", "an animation", WholeAnimation()}};
+    for (const auto& need : needed) {
+        const std::pair<const char*, std::vector<uint8_t>> damages[] = {
+            {"cut in half", FirstHalf(need.whole)},
+            {"cut to one byte", FirstBytes(need.whole, 1)},
+            {"a picture", PictureBytes()}};
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(std::string(need.file) + ", " + damage.first);
+            WriteFileAtomic(pc / need.file, damage.second);
+            ui.messages.clear();
+            sign.requests.ReceivedFiles.clear();
+            EXPECT_FALSE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+            EXPECT_TRUE(sign.ReceivedOrder().empty());
+            ASSERT_EQ(ui.messages.size(), 1u);
+            const std::string why = ExtractFileName(need.file) + " does not read as " + need.kind;
+            EXPECT_NE(ui.messages[0].first.find(why), std::string::npos) << ui.messages[0].first;
+        }
+        WriteFileAtomic(pc / need.file, need.whole);
+    }
+    ui.messages.clear();
+    EXPECT_TRUE(SendFilesToSign(pc / "__TEMP__.S8D", context));
+    EXPECT_EQ(sign.ReceivedOrder(),
+              (std::vector<std::string>{"BIG.PTN", "Wave.ANI", "Intro.AVI", "__TEMP__.S8D", "CONTROL.CMD"}));
 }
 
 TEST_F(SendFilesTest, SignVersionAndSizeAreChecked) {

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "base/file_util.h"
-#include "base/regular_file.h"
 #include "base/report.h"
 #include "schedlink/windows/file_send_progress_form.h"
 #include "scheduler/forms/form_context.h"
@@ -159,13 +158,7 @@ void TFileSelect::Transmit() {
         std::string notSent;
         for (const QString& path : paths) {
             const std::string file = path.toLocal8Bit().toStdString();
-            // A chosen file gone since it was chosen ends the run as a file
-            // that fails does.
-            if (!FileExists(file)) {
-                transfer->SetError(MissingFileText(file));
-                notSent = file;
-                break;
-            }
+            if (!FileExists(file)) continue;
             const int64_t size = FileSize(file);
             progress.StartFile(file);
             progress.SetFileSize(size);

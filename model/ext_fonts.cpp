@@ -27,12 +27,19 @@ ExtFontItem ExtFontItem::FromFont(const std::string& name, std::shared_ptr<const
     return item;
 }
 
-ExtFontItem ExtFontItem::Load(const ExtFontManager& manager, const std::string& name) {
+ExtFontItem ExtFontItem::Load(const ExtFontManager& manager, const std::string& name, std::string* why) {
+    const auto report = [why](const std::string& text) {
+        if (why)
+            *why = text;
+        else
+            ReportMessage(text, "ERROR", TReportIcon::Error);
+    };
+    if (why) why->clear();
     // A name from a message file never leads out of the font folder.
     const std::string bare = ExtractFileName(name);
     std::string path = bare.empty() ? std::string() : FindFileNoCase(ToNativePath(manager.Folder()) + bare);
     if (path.empty() || !FileExists(path)) {
-        ReportMessage(name + " is not exist, use FONT1.PTN instead", "ERROR", TReportIcon::Error);
+        report(name + " is not exist, use FONT1.PTN instead");
         path = ToNativePath(manager.ProgramFolder()) + "FONT1.PTN";
         std::string found = FindFileNoCase(path);
         if (!found.empty()) path = found;
@@ -44,7 +51,7 @@ ExtFontItem ExtFontItem::Load(const ExtFontManager& manager, const std::string& 
     try {
         return FromFont(kept, std::make_shared<const TPtnFont>(ReadSignFont(bytes, bare)));
     } catch (const EReadError& e) {
-        ReportMessage(e.Message(), "ERROR", TReportIcon::Error);
+        report(e.Message());
         ExtFontItem item;
         item.name = kept;
         return item;
@@ -84,6 +91,23 @@ int32_t ExtFontManager::AddFont(const std::string& name) {
 int32_t ExtFontManager::IndexOfOrAdd(const std::string& name) {
     int32_t index = IndexOf(name);
     return index >= 0 ? index : AddFont(name);
+}
+
+std::string ExtFontManager::Reload(const std::string& name) {
+    const std::string bare = ExtractFileName(name);
+    if (bare.empty() || IndexOf(bare) < 1) return {};
+    std::string why;
+    ExtFontItem item;
+    try {
+        item = ExtFontItem::Load(*this, bare, &why);
+    } catch (const EStreamError& e) {
+        // Neither the font nor FONT1.PTN in its place could be opened.
+        why = e.Message();
+        item.name = bare;
+    }
+    for (size_t i = 1; i < items_.size(); ++i)
+        if (items_[i].name == bare) items_[i] = item;
+    return why;
 }
 
 ExtFontItem ExtFontManager::GetFont(int32_t index) const {

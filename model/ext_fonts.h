@@ -40,7 +40,9 @@ struct ExtFontItem {
     // absence raises the file-open error). A damaged file is reported and
     // leaves the item without glyphs, so cells fall back to item 0. Only the
     // file-name part of the name is looked for, inside the folder.
-    static ExtFontItem Load(const ExtFontManager& manager, const std::string& name);
+    // With `why`, nothing is reported: the report's text is put there (empty
+    // when the font read whole).
+    static ExtFontItem Load(const ExtFontManager& manager, const std::string& name, std::string* why = nullptr);
 };
 
 class ExtFontManager : public TExtFontStore {
@@ -66,6 +68,11 @@ public:
     // exist.
     [[nodiscard]] int32_t AddFont(const std::string& name);
     int32_t IndexOfOrAdd(const std::string& name);
+    // Reads the font of that name again (its file was changed): every item
+    // of the name takes what Load gives. Returns why it did not read whole
+    // (its items are then without glyphs, or hold FONT1.PTN for a missing
+    // file, as Load leaves them), empty when it did or no item has the name.
+    [[nodiscard]] std::string Reload(const std::string& name);
     // A copy of the item, or of item 0 when the item has no glyphs or the
     // index is not in the list.
     ExtFontItem GetFont(int32_t index) const;

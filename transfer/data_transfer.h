@@ -111,6 +111,12 @@ constexpr int32_t kMaxLiveImageSize = 1228800;
 // The error text of a file the sign refused without giving its reason
 // (the file's name in place of %s).
 constexpr char kSignRefusedFile[] = "The sign refused %s...";
+// Why a file of a send did not go (NamedMessage patterns, the path in
+// place of %1): every file that does not go ends its send with one of them,
+// or with the missing file's text.
+constexpr char kEmptyFileNotSent[] = "%1 is empty: it was not sent...";
+constexpr char kUnreadableFileNotSent[] = "%1 could not be read whole: it was not sent...";
+constexpr char kOversizedFileNotSent[] = "%1 is too large, or its name too long, for the sign: it was not sent...";
 constexpr int32_t kDefaultPackageSize = 40960;
 constexpr int32_t kConnectingPackageSize = 512;
 

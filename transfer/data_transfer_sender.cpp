@@ -8,6 +8,8 @@
 #include <climits>
 
 #include "base/file_util.h"
+#include "base/regular_file.h"
+#include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
 #include "transfer/data_transfer_private.h"
@@ -99,12 +101,28 @@ int64_t TDataTransfer::BuildFileHeader(TStream& target, const std::string& sourc
     return size;
 }
 
+namespace {
+
+// Why the file cannot go as one file record: it is gone or not a regular
+// file, empty, or its size or name does not fit the record.
+std::string UnsendableFileText(const std::string& source) {
+    const int64_t size = FileSize(source);
+    if (size < 0) return MissingFileText(source);
+    if (size == 0) return NamedMessage(kEmptyFileNotSent, source);
+    return NamedMessage(kOversizedFileNotSent, source);
+}
+
+}  // namespace
+
 int64_t TDataTransfer::AddFileToStream(const std::string& source, const std::string& name) {
     if (!sendStream_) ResetSendStream();
     int64_t before = sendStream_->Size();
     std::string sendName = ExtractFileName(name);
     int64_t size = FileSize(source);
-    if (size < 0 || size > INT32_MAX || sendName.size() > 255) return before;
+    if (size < 0 || size > INT32_MAX || sendName.size() > 255) {
+        SetError(UnsendableFileText(source));
+        return before;
+    }
     try {
         TFileStream in(source, fmOpenRead);
         sendStream_->Seek(0, soFromEnd);
@@ -126,6 +144,7 @@ int64_t TDataTransfer::AddFileToStream(const std::string& source, const std::str
         // A file that vanished or shrank meanwhile: keep the stream as it was.
         sendStream_->SetSize(before);
         CommLog(std::string("Cannot add file: ") + e.what());
+        SetError(NamedMessage(kUnreadableFileNotSent, source));
     }
     return sendStream_->Size();
 }
@@ -185,7 +204,16 @@ void TDataTransfer::PrepareNextPacket(int32_t number, int64_t block) {
     next_ = {sendStream_, block, number, size};
 }
 
-int32_t TDataTransfer::SendPackets(int32_t first, bool endFlag) { return RunSendLoop(first, endFlag, 0, nullptr); }
+int32_t TDataTransfer::SendPackets(int32_t first, bool endFlag) {
+    const int32_t r = RunSendLoop(first, endFlag, 0, nullptr);
+    // A sign that refused the stream without a word of why: the refusal is
+    // the failure's text.
+    if (r < 0 && errorText_.empty()) {
+        errorText_ = errorFlag_ ? kTransmitionError : kUserCanceled;
+        errorTextShown_ = false;
+    }
+    return r;
+}
 
 int32_t TDataTransfer::RunSendLoop(int32_t first, bool endFlag, int64_t startIndex, int32_t* earlier, bool keepError) {
     int64_t size = SendStreamSize();
@@ -315,11 +343,17 @@ int TDataTransfer::SendFile(const std::string& source, const std::string& name) 
     const TSentContent content = ReadSentContent(source);
     TMemoryStream header;
     int64_t size = BuildFileHeader(header, source, name);
-    if (size == 0) return -1;
+    // Every file that does not go says why, with its name: its send is a
+    // failure, and what would have followed it does not go.
+    if (size == 0) {
+        SetError(UnsendableFileText(source));
+        return -1;
+    }
     std::unique_ptr<TFileStream> file;
     try {
         file = std::make_unique<TFileStream>(source, fmOpenRead);
     } catch (const std::exception&) {
+        SetError(NamedMessage(kUnreadableFileNotSent, source));
         return -1;
     }
     TStreamWindow body(*file, size);

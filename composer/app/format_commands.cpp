@@ -20,6 +20,7 @@
 #include "base/ini_file.h"
 #include "base/program_files.h"
 #include "base/report.h"
+#include "base/stream.h"
 #include "base/user_file.h"
 #include "base/text.h"
 #include "composer/frames/bframe_logo_select_form.h"
@@ -35,6 +36,7 @@
 #include "composer/text/text_attributes.h"
 #include "composer/text/tool_panel.h"
 #include "composer/settings/undo_manager.h"
+#include "model/ext_fonts.h"
 #include "model/frame.h"
 #include "model/logo_manager.h"
 #include "model/message_document.h"
@@ -399,6 +401,20 @@ void TFormatCommands::SaveSignSetup() {
 
 // ---------------------------------------------------------------- fonts
 
+namespace {
+
+// A font file's bytes; none when it cannot be read (which counts as a change
+// when it could be before).
+std::vector<uint8_t> FontBytes(const std::string& path) {
+    try {
+        return ReadWholeFile(path);
+    } catch (const EStreamError&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 void TFormatCommands::ImportFontFile2Click() {
     TImportFontFileForm& form = *importFontFileForm_;
     form.setWindowTitle(tr("Import Font"));
@@ -473,6 +489,9 @@ void TFormatCommands::EditImportedFont1Click() {
         ReportMessage(SiblingProgramMissingText("glyphbench"), "ERROR", TReportIcon::Error);
         return;
     }
+    // The font as the editor gets it: the composer shows what the editor
+    // leaves, once it has ended.
+    const std::vector<uint8_t> before = FontBytes(path);
     // The window takes no command while the editor runs; a close waits for
     // the editor's end.
     bool ran = false;
@@ -489,5 +508,20 @@ void TFormatCommands::EditImportedFont1Click() {
             QApplication::processEvents();
         });
     }
-    if (!ran) ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
+    if (!ran) {
+        ReportMessage(program + " cannot be started.", "ERROR", TReportIcon::Error);
+        return;
+    }
+    if (FontBytes(path) == before) return;
+    auto* fonts = dynamic_cast<ExtFontManager*>(MessageDocument().extFonts);
+    const std::string name = ExtractFileName(path);
+    const std::string why = fonts ? fonts->Reload(name) : std::string();
+    // The frames, their strip and the previews draw the font as it is now.
+    FramePicturesChanged = true;
+    main_.RepaintAllFrames();
+    if (!why.empty())
+        ReportMessage(tr("The font %1 was changed, but cannot be read: its text shows in the built-in font.\n%2")
+                          .arg(QString::fromStdString(name), QString::fromStdString(why))
+                          .toStdString(),
+                      "ERROR", TReportIcon::Error);
 }

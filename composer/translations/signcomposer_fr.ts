@@ -1922,6 +1922,12 @@ En degrés Celsius : -0.5C, +0C, +0.5C, +1C ou 1.5C, etc)</translation>
             <translation>La police %1 n&apos;a pas pu être supprimée : %2</translation>
         </message>
         <message>
+            <source>The font %1 was changed, but cannot be read: its text shows in the built-in font.
+%2</source>
+            <translation>La police %1 a été modifiée, mais ne peut pas être lue : son texte s&apos;affiche dans la police intégrée.
+%2</translation>
+        </message>
+        <message>
             <source>The font editor is already open on %1: close it first.</source>
             <translation>L&apos;éditeur de polices est déjà ouvert sur %1 : fermez-le d&apos;abord.</translation>
         </message>

@@ -22,6 +22,10 @@ QString TransferStatusText(const std::string& text) {
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 Not a valid QEL file..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 is damaged: nothing was sent..."),
                            QT_TRANSLATE_NOOP("TransferWindows", "%1 send failure!"),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 is empty: it was not sent..."),
+                           QT_TRANSLATE_NOOP("TransferWindows", "%1 could not be read whole: it was not sent..."),
+                           QT_TRANSLATE_NOOP("TransferWindows",
+                                             "%1 is too large, or its name too long, for the sign: it was not sent..."),
                            QT_TRANSLATE_NOOP("TransferWindows",
                                              "%1 not sent: a file of this kind is not sent on its own...")});
 }

@@ -7,6 +7,7 @@
 
 #include "base/date_time.h"
 #include "base/file_util.h"
+#include "base/regular_file.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "base/wait.h"
@@ -401,7 +402,7 @@ bool TScheduleSender::SendHotkey(const std::string& name, int32_t playCount) {
     t_.Connect();
     if (t_.Connected()) {
         total_ = 0;
-        if (SendMedia(MediaFileList(slot, kHotkeySend), false)) {
+        if (SendScheduleMedia(slot, kHotkeySend)) {
             sent = TransmitCommandFile("", false) && t_.ErrorText().empty() && !Aborted();
         } else {
             TellTransferEnd("");
@@ -481,16 +482,33 @@ std::vector<std::string> TScheduleSender::MediaFileList(const ScheduleList& sche
     return road.ScheduleFiles(schedule, Settings.ArchiveFolder).Files;
 }
 
+bool TScheduleSender::SendScheduleMedia(const ScheduleList& schedule, const TMessageRoad& road) {
+    const TScheduleFiles files = road.ScheduleFiles(schedule, Settings.ArchiveFolder);
+    std::string text;
+    if (!files.Missing.empty())
+        text = MissingFileText(files.Missing.front());
+    else if (!files.Bad.empty())
+        text = NamedMessage(kNotValidMessage, files.Bad.front().Path);
+    if (text.empty()) return SendMedia(files.Files, false);
+    WriteSendLog(text);
+    t_.SetError(text);
+    return false;
+}
+
 bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool sizesCounted) {
     if (!sizesCounted)
         for (const std::string& f : files) total_ += SizeOrZero(f);
     // What the sign holds already (the content this PC sent it) stays.
     std::vector<std::string> send;
+    std::string gone;
     const auto previousHandler = t_.OnTransferReceived;
     {
         TSignRequests requests(t_);
         for (const std::string& file : files) {
-            if (!FileExists(file)) continue;
+            if (!FileExists(file)) {
+                gone = file;
+                break;
+            }
             if (!t_.Connected()) {
                 send.push_back(file);
                 continue;
@@ -502,22 +520,34 @@ bool TScheduleSender::SendMedia(const std::vector<std::string>& files, bool size
         }
     }
     t_.OnTransferReceived = previousHandler;
+    // A file the checks found, gone since: the send fails with its name, and
+    // nothing after it (the command file least of all) goes.
+    if (!gone.empty()) {
+        const std::string text = MissingFileText(gone);
+        WriteSendLog(text);
+        t_.SetError(text);
+        return false;
+    }
     t_.BeginTransfer();
     AttachProgress();
     ResetCounters();
     ProgressForm().StartTimer();
+    bool failed = false;
     for (const std::string& file : send) {
         const int64_t size = SizeOrZero(file);
         if (!ShowProgressFile(file, size)) break;
         t_.ResetSendStream();
         WriteSendLogEntry(file, size);
-        const int r = t_.SendFile(file, ExtractFileName(file));
-        LogFileResult(r == 0);
-        if (Aborted() || !t_.ErrorText().empty()) break;
+        // A file that did not go is the send's failure, named with the file,
+        // whether or not the engine said why.
+        failed = t_.SendFile(file, ExtractFileName(file)) != 0;
+        if (failed && t_.ErrorText().empty()) t_.SetError(Format("%s send failure!", file.c_str()));
+        LogFileResult(!failed);
+        if (failed || Aborted() || !t_.ErrorText().empty()) break;
     }
     CloseProgress();
     DetachProgress();
-    return !Aborted() && t_.ErrorText().empty();
+    return !failed && !Aborted() && t_.ErrorText().empty();
 }
 
 void TScheduleSender::TellTransferEnd(const std::string& before) {
@@ -615,7 +645,7 @@ bool TScheduleSender::SendSchedule(const ScheduleList& schedule) {
     bool commandSent = false;
     if (checked) {
         total_ = 0;
-        if (SendMedia(MediaFileList(schedule, kScheduleSend), false) && !Aborted())
+        if (SendScheduleMedia(schedule, kScheduleSend) && !Aborted())
             commandSent = TransmitCommandFile("", true);
     }
 

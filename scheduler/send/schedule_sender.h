@@ -234,6 +234,10 @@ private:
     // The media steps: choose (connected only) and send. False when aborted;
     // the caller tells why (TellTransferEnd).
     [[nodiscard]] bool SendMedia(const std::vector<std::string>& files, bool sizesCounted);
+    // The schedule's files as they are now (MediaFileList), by SendMedia; a
+    // file the checks found, gone or spoilt since, fails the send with its
+    // name before any goes.
+    [[nodiscard]] bool SendScheduleMedia(const ScheduleList& schedule, const TMessageRoad& road);
     // The one box of a transfer that ended with the engine's error text
     // (nothing without one): a cancel as a cancel, else as an error; the
     // text after `before`.

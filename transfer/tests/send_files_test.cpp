@@ -609,7 +609,8 @@ TEST_F(SendFilesTest, TheFirstFileThatFailsEndsTheListAndIsShown) {
         std::string failing;
         std::string shown;
     };
-    for (const Case& c : {Case{pc / "empty.bin", pc / "empty.bin send failure!"},
+    // The engine says why the file did not go, with its name.
+    for (const Case& c : {Case{pc / "empty.bin", pc / "empty.bin is empty: it was not sent..."},
                           Case{pc / "gone.bin", pc / "gone.bin is not exist..."}}) {
         SCOPED_TRACE(c.failing);
         sign.requests.ReceivedFiles.clear();

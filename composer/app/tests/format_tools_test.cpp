@@ -32,7 +32,9 @@
 #include "composer/settings/undo_manager.h"
 #include "composer/testsupport/composer_fixture.h"
 #include "base/stream.h"
+#include "model/ext_fonts.h"
 #include "model/frame.h"
+#include "model/ptn_font.h"
 #include "model/image_format.h"
 #include "model/message_document.h"
 #include "signlink/file_helpers.h"
@@ -604,6 +606,75 @@ TEST_F(ExtFontCommandTest, DeleteAndEditWorkOnTheImportedFonts) {
     ASSERT_EQ(fixture->messages.size(), 1u);
     EXPECT_NE(fixture->messages[0].text.find("STUCK.PTN"), std::string::npos) << fixture->messages[0].text;
     EXPECT_EQ(fixture->messages[0].icon, TReportIcon::Error);
+}
+
+// Once the font editor has ended, the frames draw the font as the editor
+// left it: a glyph it changed shows changed, and a font that no longer
+// reads is said, naming it, and its old glyphs are not kept. The editor
+// here is a stand-in that writes the font file.
+TEST_F(ExtFontCommandTest, TheFramesDrawTheFontAsTheEditorLeftIt) {
+    const struct {
+        const char* name;
+        const char* edit;  // "fill": the glyph of 'A' filled; "cut": the file cut short; "none"
+    } rows[] = {{"the glyph changed", "fill"}, {"the file cut short", "cut"}, {"nothing changed", "none"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start();
+        const std::string font = MakeFont(form->Data().extFontFolder, "B.PTN");
+        Panel().BuildFontList();
+        ChooseFont("B.PTN");
+        TypeText("A");
+        ASSERT_EQ(Cell(0).extFont, 1);
+        const QImage old = Current()->FramePicture();
+        const auto lit = [](const QImage& picture) {
+            int n = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) != qRgb(0, 0, 0);
+            return n;
+        };
+        ASSERT_GT(lit(old), 0);
+
+        const std::vector<uint8_t> bytes = ReadWholeFile(font);
+        TFormatCommands::SetRunAndWaitHook([&](const std::string&, const std::string& path, const std::function<void()>&) {
+            std::vector<uint8_t> edited = bytes;
+            if (std::string(row.edit) == "fill") {
+                // The glyph's bytes where the file holds them, every pixel lit.
+                const TPtnFont read = ReadSignFont(bytes, "B.PTN");
+                const uint8_t* glyph = read.Glyph('A');
+                const auto at = std::search(edited.begin(), edited.end(), glyph, glyph + read.GlyphSize());
+                EXPECT_NE(at, edited.end());
+                if (at != edited.end()) std::fill(at, at + read.GlyphSize(), uint8_t{0xFF});
+            } else if (std::string(row.edit) == "cut") {
+                edited.resize(3);
+            }
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(edited.data()), static_cast<std::streamsize>(edited.size()));
+            return true;
+        });
+        fixture->messages.clear();
+        AnswerSelect("B.PTN");
+        form->FormatCommands().EditImportedFont1Click();
+        QApplication::processEvents();
+        const auto* fonts = dynamic_cast<const ExtFontManager*>(MessageDocument().extFonts);
+        ASSERT_NE(fonts, nullptr);
+        const QImage now = Current()->FramePicture();
+        if (std::string(row.edit) == "fill") {
+            EXPECT_TRUE(fixture->messages.empty()) << fixture->messages[0].text;
+            EXPECT_GT(lit(now), lit(old));
+            const uint8_t* glyph = fonts->Item(1).Glyph('A');
+            ASSERT_NE(glyph, nullptr);
+            EXPECT_EQ(std::count(glyph, glyph + fonts->Item(1).glyphSize, uint8_t{0xFF}), fonts->Item(1).glyphSize);
+        } else if (std::string(row.edit) == "cut") {
+            ASSERT_EQ(fixture->messages.size(), 1u);
+            EXPECT_NE(fixture->messages[0].text.find("B.PTN"), std::string::npos) << fixture->messages[0].text;
+            EXPECT_EQ(fixture->messages[0].icon, TReportIcon::Error);
+            EXPECT_FALSE(fonts->Item(1).HasData());
+        } else {
+            EXPECT_TRUE(fixture->messages.empty()) << fixture->messages[0].text;
+            EXPECT_EQ(now, old);
+        }
+        TearDown();
+    }
 }
 
 TEST_F(ExtFontCommandTest, SavingWithoutExternalFontsStoresACountOfZero) {

@@ -140,6 +140,18 @@
         <translation>Échec de l&apos;envoi de %1 !</translation>
     </message>
     <message>
+        <source>%1 is empty: it was not sent...</source>
+        <translation>%1 est vide : il n&apos;a pas été envoyé...</translation>
+    </message>
+    <message>
+        <source>%1 could not be read whole: it was not sent...</source>
+        <translation>%1 n&apos;a pas pu être lu en entier : il n&apos;a pas été envoyé...</translation>
+    </message>
+    <message>
+        <source>%1 is too large, or its name too long, for the sign: it was not sent...</source>
+        <translation>%1 est trop grand pour l&apos;enseigne, ou son nom trop long : il n&apos;a pas été envoyé...</translation>
+    </message>
+    <message>
         <source>%1 not sent: a file of this kind is not sent on its own...</source>
         <translation>%1 non envoyé : un fichier de ce type ne s&apos;envoie pas seul...</translation>
     </message>

@@ -125,7 +125,8 @@ protected:
     void DeleteCommandFiles() const {
         for (const std::string& name : CommandFilesLeft()) ASSERT_TRUE(DeleteFile(pc.Path() + name));
     }
-    std::string SendLog() const { return ReadBytes(pc.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log"); }
+    std::string SendLogPath() const { return pc.Path() + "NuvixSend_" + FormatDateTime("yyyymmdd", Now()) + ".log"; }
+    std::string SendLog() const { return ReadBytes(SendLogPath()); }
 
     TTempFolder pc;
     TLoopbackSign sign;
@@ -754,6 +755,76 @@ TEST_F(ScheduleSenderTest, ACommandFileThatVanishesIsNotCountedAsSent) {
     const size_t control = log.find(" Control.cmd size: ");
     ASSERT_NE(control, std::string::npos) << log;
     EXPECT_EQ(log.find("File send success!", control), std::string::npos) << log;
+}
+
+// A message the checks passed that is gone or emptied before its turn (as
+// the link opens, or as its own step shows): the send fails, one error box
+// names the file, nothing after it goes (no command file), no success is
+// said, and the send log says no success for it.
+TEST_F(ScheduleSenderTest, AMessageGoneOrEmptiedBeforeItsTurnFailsTheSend) {
+    enum class TWhen { LinkOpens, ItsStep };
+    const struct {
+        const char* name;
+        bool hotkey;
+        TWhen when;
+        bool emptied;  // else removed
+        std::vector<std::string> received;
+    } rows[] = {
+        {"schedule, removed as the link opens", false, TWhen::LinkOpens, false, {}},
+        {"schedule, removed as its step shows", false, TWhen::ItsStep, false, {"A1.S8D"}},
+        {"schedule, emptied as its step shows", false, TWhen::ItsStep, true, {"A1.S8D"}},
+        {"schedule, emptied as the link opens", false, TWhen::LinkOpens, true, {}},
+        {"hotkey, removed as the link opens", true, TWhen::LinkOpens, false, {}},
+        {"hotkey, emptied as its step shows", true, TWhen::ItsStep, true, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string a1 = File("A1.S8D", std::string(3000, 'a')), b1 = File("B1.S8D", std::string(3000, 'b'));
+        TLoopbackSign caseSign;
+        ASSERT_TRUE(caseSign.listening);
+        pcLink.SetTcpPort(caseSign.Port());
+        recorded.messages.clear();
+        bool done = false;
+        const auto spoil = [&] {
+            if (row.emptied)
+                std::ofstream(b1, std::ios::binary | std::ios::trunc).flush();
+            else
+                ASSERT_TRUE(DeleteFile(b1));
+        };
+        if (row.when == TWhen::ItsStep) {
+            AtStep(caseSign, "B1.S8D", spoil, done);
+        } else {
+            SetPumpHook([&] {
+                if (!done && pcLink.Connected()) {
+                    done = true;
+                    spoil();
+                }
+                caseSign.sign.ServiceIo(0);
+                QApplication::processEvents();
+            });
+        }
+        ScheduleList schedule;
+        if (!row.hotkey) schedule.Add(Entry(a1));
+        schedule.Add(Entry(b1));
+        const bool sent = row.hotkey ? sender.SendHotkey(b1, 1) : sender.SendSchedule(schedule);
+        EXPECT_FALSE(sent);
+        EXPECT_TRUE(done) << "the file was never spoilt";
+        EXPECT_EQ(caseSign.ReceivedOrder(), row.received);
+        ASSERT_EQ(recorded.messages.size(), 1u) << recorded.All();
+        EXPECT_EQ(recorded.messages[0].rfind("ERROR|", 0), 0u) << recorded.All();
+        EXPECT_NE(recorded.messages[0].find(b1), std::string::npos) << recorded.All();
+        EXPECT_EQ(recorded.Count("success"), 0) << recorded.All();
+        const std::string log = SendLog();
+        EXPECT_EQ(log.find("Control.cmd"), std::string::npos) << log;
+        const size_t line = log.find(b1 + " size: ");
+        if (line != std::string::npos) {
+            EXPECT_EQ(log.find("File send success!", line), std::string::npos) << log;
+        }
+        CloseSendLog();
+        if (FileExists(SendLogPath())) {
+            ASSERT_TRUE(DeleteFile(SendLogPath()));
+        }
+    }
 }
 
 // A new access key the sign took that cannot be stored on this PC is said:

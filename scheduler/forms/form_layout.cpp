@@ -1,9 +1,11 @@
 #include "scheduler/forms/form_layout.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
+#include "scheduler/forms/form_texts.h"
 #include "winkit/about_frame.h"
 
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) { return winkit::RightButtonRow(buttons); }
@@ -13,4 +15,13 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text) {
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+QLabel* MakeDamagedLabel(TFormTexts& texts, QWidget* parent, const char* name, const char* text) {
+    QLabel* label = texts.Label(parent, text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setStyleSheet("color: red;");
+    label->hide();
+    return label;
 }

@@ -331,3 +331,15 @@ void TTokenList::LoadFromString(const std::string& text) {
     TMemoryStream ms(std::vector<uint8_t>(text.begin(), text.end()));
     LoadFromStream(ms);
 }
+
+bool TokenListReadsWhole(const std::string& text) {
+    TMemoryStream ms(std::vector<uint8_t>(text.begin(), text.end()));
+    TTokenList list;
+    try {
+        list.LoadFromStream(ms);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // A token of no kind ends the reading before its bytes.
+    return ms.Remaining() == 0;
+}

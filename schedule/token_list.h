@@ -193,3 +193,8 @@ public:
 private:
     std::vector<std::unique_ptr<TToken>> tokens_;
 };
+
+// True when the text reads as a token list to its last byte: every counted
+// token of a known kind and whole, and nothing after the last. The sign
+// refuses a command file holding a list that does not.
+[[nodiscard]] bool TokenListReadsWhole(const std::string& text);

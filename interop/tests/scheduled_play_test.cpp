@@ -113,8 +113,9 @@ TEST(ScheduledPlayTest, SignSizeAndPositionSetsColumnsAndLinesAndStoresTheState)
   EXPECT_EQ(head[16], 0);  // the colour flag of the sign type
 }
 
-// A scheduled sequence plays its message files in turn; a token list has
-// nothing the sign can play and is skipped with a log line.
+// A scheduled sequence plays its message files in turn; a token list, as an
+// entry or as a sequence's item, has nothing the sign can play and is
+// skipped with a log line.
 TEST(ScheduledPlayTest, SequenceEntryPlaysItsMessagesInTurnAndTokenListsAreSkipped) {
   RunningPlayer player;
   ASSERT_TRUE(player.Listening()) << player.Output();
@@ -136,6 +137,7 @@ TEST(ScheduledPlayTest, SequenceEntryPlaysItsMessagesInTurnAndTokenListsAreSkipp
   const size_t a1 = out.find("Open A.S8B"), b1 = out.find("Open B.S8B", a1), a2 = out.find("Open A.S8B", b1);
   EXPECT_NE(a2, std::string::npos) << out;
   EXPECT_NE(out.find("Token list entry of play list 1 skipped"), std::string::npos) << out;
+  EXPECT_NE(out.find("Token list item 2 of a sequence in play list 1 skipped"), std::string::npos) << out;
 }
 
 // The triggers of play list 2 survive a restart: at the sensor's 77 F (its

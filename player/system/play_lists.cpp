@@ -82,6 +82,15 @@ bool IsTokenListText(const AnsiString& name) {
   return HasTokenListMagic(name.c_str(), static_cast<size_t>(std::max<int32_t>(name.Length(), 0)));
 }
 
+std::vector<int32_t> SequenceTokenListItems(const AnsiString& name) {
+  std::vector<int32_t> positions;
+  if (!IsSequenceText(name)) return positions;
+  const std::vector<std::string> items = SequenceTextItems(name);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (HasTokenListMagic(items[i].data(), items[i].size())) positions.push_back(static_cast<int32_t>(i + 1));
+  return positions;
+}
+
 bool IsSequenceEntry(const AnsiString& name) { return IsSequenceText(name) || IsSequenceFile(name); }
 
 std::vector<AnsiString> SequenceItems(const AnsiString& folder, const AnsiString& name, bool* readable) {

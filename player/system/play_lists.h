@@ -45,6 +45,10 @@ bool IsSequenceEntry(const AnsiString& name);
 constexpr size_t kMaxSequenceFileBytes = 1 << 20;
 std::vector<AnsiString> SequenceItems(const AnsiString& folder, const AnsiString& name, bool* readable = nullptr);
 
+// The positions (from 1) of the token-list items of a sequence text; none
+// for any other name. The sign has nothing to play for them.
+std::vector<int32_t> SequenceTokenListItems(const AnsiString& name);
+
 class EPlaySelection {
  public:
   // Message folder with a trailing '/'.

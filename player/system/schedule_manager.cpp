@@ -288,8 +288,11 @@ BrightnessLimiter EScheduleManager::Limiter() const {
 void EScheduleManager::AddEntry(int list, std::unique_ptr<PlayListEntry> entry) {
   missingNames_.clear();
   // A token list is kept in the list (the PC lists it back) but never
-  // chosen: the sign has nothing to play for it.
+  // chosen, and a sequence's token-list item is passed over: the sign has
+  // nothing to play for them.
   if (IsTokenListText(entry->Name)) LogPrintf("Token list entry of play list %d skipped: nothing to play\n", list);
+  for (int32_t item : SequenceTokenListItems(entry->Name))
+    LogPrintf("Token list item %d of a sequence in play list %d skipped: nothing to play\n", item, list);
   std::lock_guard<std::mutex> lock(stateMutex_);
   (list == 2 ? state_.List2 : state_.List1).push_back(std::move(entry));
 }

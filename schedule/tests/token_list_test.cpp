@@ -322,6 +322,47 @@ TEST(TokenList, DamagedStreamsRaiseOnlyTheirOwnErrors) {
                               damaged_input::ProjectError, 260, 400);
 }
 
+// A list reads whole only to its last byte: every counted token of a known
+// kind and whole, nothing after. Each damage the sign refuses is refused.
+TEST(TokenList, ReadsWholeOnlyToItsLastByte) {
+    TTokenList list(96, 32);
+    list.Name = "Clock";
+    list.Add(std::make_unique<TDateTimeToken>(Placed<TDateTimeToken>(0, 0, 20, 8)));
+    auto text = std::make_unique<TTextToken>();
+    text->Text = "a\xFF" "b";
+    list.Add(std::move(text));
+    auto graphics = std::make_unique<TGraphicsToken>();
+    graphics->AddFrame(Picture());
+    list.Add(std::move(graphics));
+    const std::string whole = list.SaveToString();
+    // The count stands behind the magic, the name and three sizes.
+    const size_t countAt = 8 + 4 + list.Name.size() + 12;
+    std::string moreCounted = whole;
+    moreCounted[countAt] = 4;
+    TDateTimeToken date;
+    std::string noKind = Written(date);
+    noKind[0] = 7;
+    const struct {
+        std::string text;
+        bool whole;
+        const char* what;
+    } cases[] = {
+        {whole, true, "whole"},
+        {TTokenList().SaveToString(), true, "empty"},
+        {Bytes().text("~~~TOKEN").i32(7).i32(80).i32(32).i32(1).text(Written(date)).str(), true, "older magic"},
+        {whole.substr(0, whole.size() - 3), false, "cut"},
+        {whole.substr(0, countAt + 4), false, "cut after the count"},
+        {moreCounted, false, "count larger than the tokens"},
+        {Bytes().text("~~~TOKE2").text32("T").i32(5).i32(80).i32(16).i32(3).u8(7).str(), false,
+         "three counted, one byte of no kind"},
+        {Bytes().text("~~~TOKE2").text32("T").i32(5).i32(80).i32(16).i32(1).text(noKind).str(), false,
+         "a token of no kind"},
+        {whole + "x", false, "a byte after the last token"},
+        {"C:\\MSG\\A.S8H", false, "no token list"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TokenListReadsWhole(c.text), c.whole) << c.what;
+}
+
 TEST(TokenRecords, AnimationAdvancesOncePerIntervalAndWraps) {
     TGraphicsToken token;
     EXPECT_EQ(token.StepFrame(1000), nullptr);

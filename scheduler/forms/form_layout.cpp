@@ -2,9 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 
+#include "scheduler/forms/form_texts.h"
 #include "winkit/about_frame.h"
 
 QHBoxLayout* ButtonRow(std::initializer_list<QPushButton*> buttons) { return winkit::RightButtonRow(buttons); }
@@ -22,4 +24,13 @@ void FitToContents(QWidget& window) {
     for (QWidget* control : window.findChildren<QWidget*>()) control->updateGeometry();
     if (QLayout* layout = window.layout()) layout->activate();
     window.adjustSize();
+}
+
+QLabel* MakeDamagedLabel(TFormTexts& texts, QWidget* parent, const char* name, const char* text) {
+    QLabel* label = texts.Label(parent, text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setStyleSheet("color: red;");
+    label->hide();
+    return label;
 }

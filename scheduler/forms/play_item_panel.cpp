@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include "schedule/sequence.h"
 #include "scheduler/forms/form_context.h"
 #include "scheduler/forms/form_hooks.h"
+#include "scheduler/forms/form_layout.h"
 #include "scheduler/forms/sequence_edit_frame.h"
 #include "scheduler/forms/token_edit_form.h"
 #include "transfer/message_roads.h"
@@ -41,6 +43,10 @@ TPlayItemPanel::TPlayItemPanel(QWidget* parent)
     SettingButton->setObjectName("SettingButton");
     SettingButton->setAutoDefault(false);
     SequenceFrame = new TSequenceEditFrame(this);
+    TokenListDamagedLabel = MakeDamagedLabel(texts_, this, "TokenListDamagedLabel",
+                                             QT_TRANSLATE_NOOP("TPlayItemPanel",
+                                                               "This token list is damaged: its tokens cannot be "
+                                                               "read. OK keeps its text unless you build it anew."));
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
@@ -53,6 +59,7 @@ TPlayItemPanel::TPlayItemPanel(QWidget* parent)
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TokenListDamagedLabel);
     layout->addLayout(grid);
     layout->addWidget(SequenceFrame, 1);
 
@@ -85,6 +92,8 @@ void TPlayItemPanel::Load(const std::string& name) {
             // A damaged list keeps the tokens read before the damage.
         }
     }
+    // Marked, and kept as it is unless the operator builds the list anew.
+    TokenListDamagedLabel->setVisible(layout_ == TLayout::Token && !TokenListReadsWhole(name));
     if (layout_ == TLayout::Sequence) SequenceFrame->SetSequenceText(name);
     const bool file = layout_ == TLayout::File, token = layout_ == TLayout::Token;
     FileNameRadio->setVisible(file);
@@ -155,7 +164,10 @@ void TPlayItemPanel::OpenTokenEditor() {
     TokenRadio->setChecked(true);
     const std::string before = tokens_.SaveToString();
     SharedTokenEditor().Execute(tokens_);
-    if (tokens_.SaveToString() != before) tokensEdited_ = true;
+    if (tokens_.SaveToString() == before) return;
+    // Built anew: the entry takes the edited list, which reads whole.
+    tokensEdited_ = true;
+    TokenListDamagedLabel->hide();
 }
 
 void TPlayItemPanel::changeEvent(QEvent* event) {

@@ -11,6 +11,7 @@
 #include "schedule/token_list.h"
 #include "scheduler/forms/form_texts.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -39,6 +40,8 @@ public:
     QPushButton* PreviewButton;
     QRadioButton* TokenRadio;
     QPushButton* SettingButton;
+    // Shown while the entry is a token list that does not read whole.
+    QLabel* TokenListDamagedLabel;
     TSequenceEditFrame* SequenceFrame;
 
 protected:

@@ -42,15 +42,18 @@ TSequenceEditFrame::TSequenceEditFrame(QWidget* parent) : QWidget(parent) {
     auto* hint = new QHBoxLayout;
     hint->addWidget(texts_.Label(this, QT_TRANSLATE_NOOP("TSequenceEditFrame", "Hint")));
     hint->addWidget(HintEdit, 1);
-    DamagedLabel = texts_.Label(this, QT_TRANSLATE_NOOP("TSequenceEditFrame",
-                                                        "This sequence is damaged: its items cannot be read. OK keeps "
-                                                        "its text unless you build it anew."));
-    DamagedLabel->setObjectName("DamagedLabel");
-    DamagedLabel->setWordWrap(true);
-    DamagedLabel->setStyleSheet("color: red;");
-    DamagedLabel->hide();
+    DamagedLabel = MakeDamagedLabel(texts_, this, "DamagedLabel",
+                                    QT_TRANSLATE_NOOP("TSequenceEditFrame",
+                                                      "This sequence is damaged: its items cannot be read. OK keeps "
+                                                      "its text unless you build it anew."));
+    TokensDamagedLabel = MakeDamagedLabel(texts_, this, "TokensDamagedLabel",
+                                          QT_TRANSLATE_NOOP("TSequenceEditFrame",
+                                                            "A token list of this sequence is damaged: its tokens "
+                                                            "cannot be read. OK keeps its text unless you build it "
+                                                            "anew."));
     auto* left = new QVBoxLayout;
     left->addWidget(DamagedLabel);
+    left->addWidget(TokensDamagedLabel);
     left->addWidget(ItemList, 1);
     left->addLayout(hint);
     auto* layout = new QHBoxLayout(this);
@@ -74,10 +77,14 @@ QString TSequenceEditFrame::RowText(const std::string& item) {
 void TSequenceEditFrame::Refill() {
     const int current = ItemList->currentRow();
     ItemList->clear();
+    bool tokensDamaged = false;
     for (int i = 0; i < sequence_.Count(); ++i) {
-        auto* row = new QListWidgetItem(RowText(sequence_.GetItem(i)), ItemList);
+        const std::string& item = sequence_.GetItem(i);
+        auto* row = new QListWidgetItem(RowText(item), ItemList);
         row->setTextAlignment(Qt::AlignCenter);
+        if (IsTokenListData(item) && !TokenListReadsWhole(item)) tokensDamaged = true;
     }
+    TokensDamagedLabel->setVisible(tokensDamaged);
     if (current >= 0 && current < ItemList->count()) ItemList->setCurrentRow(current);
 }
 

@@ -35,6 +35,8 @@ public:
     QListWidget* ItemList;
     QLineEdit* HintEdit;
     QLabel* DamagedLabel;
+    // Shown while an item is a token list that does not read whole.
+    QLabel* TokensDamagedLabel;
     QPushButton *AddFileButton, *AddTokenButton, *EditButton, *RemoveButton, *PreviewButton, *PreviewAllButton;
 
 protected:

@@ -19,6 +19,7 @@
 #include "schedlink/forms/set_sign_id_form.h"
 #include "schedlink/forms/set_time_date_form.h"
 #include "schedule/sequence.h"
+#include "schedule/token_list.h"
 #include "schedule/token_list_text.h"
 #include "schedule/schedule_files.h"
 #include "transfer/file_stamp.h"
@@ -445,8 +446,15 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule, cons
                                         "%1 and %2 have the same name, and the sign, the player's Movie folder and "
                                         "an export folder can hold only one of them: rename one of the files.")
                 .arg(QString::fromStdString(files.Clash), QString::fromStdString(files.ClashWith)));
+    // The sign refuses the whole command file for one token list that does
+    // not read to its end, alone or in a sequence.
+    auto damagedTokens = [](const std::string& text) { return IsTokenListData(text) && !TokenListReadsWhole(text); };
     for (int i = 0; i < schedule.Count(); ++i) {
         const std::string& name = schedule.Items(i).Name;
+        if (damagedTokens(name))
+            add(QCoreApplication::translate("TScheduleSender", "The token list %1 of entry %2 is damaged...")
+                    .arg(QString::fromStdString(GetTokenListName(name)))
+                    .arg(i + 1));
         if (!IsSequenceData(name)) continue;
         TSequence sequence;
         try {
@@ -456,6 +464,13 @@ std::string TScheduleSender::ScheduleProblems(const ScheduleList& schedule, cons
                     .arg(QString::fromStdString(GetSequenceName(name)))
                     .arg(i + 1));
         }
+        for (int k = 0; k < sequence.Count(); ++k)
+            if (damagedTokens(sequence.GetItem(k)))
+                add(QCoreApplication::translate("TScheduleSender",
+                                                "The token list %1 in the sequence %2 of entry %3 is damaged...")
+                        .arg(QString::fromStdString(GetTokenListName(sequence.GetItem(k))),
+                             QString::fromStdString(GetSequenceName(name)))
+                        .arg(i + 1));
     }
     return problems;
 }

@@ -524,6 +524,14 @@ Voulez-vous le remplacer ?</translation>
             <translation>La séquence %1 de l'entrée %2 est endommagée...</translation>
         </message>
         <message>
+            <source>The token list %1 of entry %2 is damaged...</source>
+            <translation>La liste de jetons %1 de l'entrée %2 est endommagée...</translation>
+        </message>
+        <message>
+            <source>The token list %1 in the sequence %2 of entry %3 is damaged...</source>
+            <translation>La liste de jetons %1 de la séquence %2 de l'entrée %3 est endommagée...</translation>
+        </message>
+        <message>
             <source>Stop sending...</source>
             <translation>Envoi arrêté...</translation>
         </message>

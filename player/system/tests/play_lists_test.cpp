@@ -123,6 +123,27 @@ TEST_F(SelectionTest, SequencePlaysInTurnAndSkipsMissingFiles) {
   EXPECT_STREQ(s.ReadSequenceFile("../SHOW.SEQ").c_str(), "A.S8B");  // read as SHOW.SEQ of the folder
 }
 
+// The token-list items of a sequence text are found by their position, so
+// that the sign can say it passes over them; a cut text gives those read.
+TEST(PlayListTest, SequenceTokenListItemsAreFoundByPosition) {
+  auto length = [](size_t n) {
+    std::string b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const std::string tokens = "~~~TOKE2" + length(1) + "T" + length(5) + length(80) + length(16) + length(0);
+  std::string text = "~~~SEQ~~" + length(4) + "Show" + length(4);
+  for (const std::string& item : {std::string("A.S8B"), tokens, std::string("B.S8B"), tokens})
+    text += length(item.size()) + item;
+  const AnsiString whole(text.data(), static_cast<int32_t>(text.size()));
+  EXPECT_EQ(SequenceTokenListItems(whole), (std::vector<int32_t>{2, 4}));
+  const AnsiString cut(text.data(), static_cast<int32_t>(text.size() - 3));
+  EXPECT_EQ(SequenceTokenListItems(cut), (std::vector<int32_t>{2}));
+  const AnsiString alone(tokens.data(), static_cast<int32_t>(tokens.size()));
+  EXPECT_TRUE(SequenceTokenListItems(alone).empty());
+  EXPECT_TRUE(SequenceTokenListItems("SHOW.SEQ").empty());
+}
+
 TEST_F(SelectionTest, NextExistingCandidateDropsMissingFiles) {
   Touch(Message("B"));
   EPlaySelection s = Sel();

@@ -356,6 +356,34 @@ TEST(PlayItemPanel, ADamagedSequenceKeepsItsOwnText) {
     }
 }
 
+// An entry whose token list does not read whole (cut, or counting more
+// tokens than it holds) is marked damaged in the dialog, and OK keeps its
+// own text; a whole list is not marked.
+TEST(PlayItemPanel, ADamagedTokenListIsMarkedAndKeepsItsOwnText) {
+    TFormsFixture f;
+    TDateTimeInputForm form;
+    TTokenList tokens(160, 100);
+    tokens.Name = "Clock";
+    tokens.Add(std::make_unique<TDateTimeToken>());
+    const std::string whole = tokens.SaveToString();
+    std::string moreCounted = whole;
+    moreCounted[8 + 4 + tokens.Name.size() + 12] = 3;
+    const struct {
+        std::string text;
+        bool damaged;
+    } cases[] = {{whole, false}, {whole.substr(0, whole.size() - 1), true}, {moreCounted, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        Scheduledata entry = Entry(c.text);
+        f.Then([&](QDialog&) {
+            EXPECT_EQ(form.PlayItem->TokenListDamagedLabel->isVisible(), c.damaged);
+            QTest::mouseClick(form.OkButton, Qt::LeftButton);
+        });
+        ASSERT_TRUE(form.Execute(entry, ".Z99"));
+        EXPECT_EQ(entry.Name, c.text);
+    }
+}
+
 TEST(PlayItemPanel, SequenceLayoutStoresTheFramesText) {
     TFormsFixture f;
     TTimeInputForm form;

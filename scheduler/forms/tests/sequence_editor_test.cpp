@@ -138,4 +138,34 @@ TEST_F(SequenceEditor, TextThatIsNoSequenceShowsAsDamagedWithNoRows) {
     }
 }
 
+// A sequence holding a token list that does not read whole is marked, until
+// the item is removed; its text is kept as it was.
+TEST_F(SequenceEditor, ATokenListThatDoesNotReadWholeIsMarked) {
+    TTokenList tokens(160, 100);
+    tokens.Name = "Clock";
+    tokens.Add(std::make_unique<TDateTimeToken>());
+    const std::string whole = tokens.SaveToString();
+    std::string moreCounted = whole;
+    moreCounted[8 + 4 + tokens.Name.size() + 12] = 3;
+    const struct {
+        std::string item;
+        bool damaged;
+    } cases[] = {{whole, false}, {whole.substr(0, whole.size() - 1), true}, {moreCounted, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        TSequence seq;
+        seq.Name = "Morning";
+        seq.Add("C:\\MSG\\A.Z99");
+        seq.Add(c.item);
+        frame.SetSequenceText(seq.SaveToString());
+        EXPECT_FALSE(frame.Damaged());
+        EXPECT_EQ(frame.TokensDamagedLabel->isVisibleTo(&frame), c.damaged);
+        EXPECT_EQ(frame.GetSequenceText(), seq.SaveToString());
+        frame.ItemList->setCurrentRow(1);
+        QTest::mouseClick(frame.RemoveButton, Qt::LeftButton);
+        EXPECT_EQ(Rows(), std::vector<QString>{"A.Z99"});
+        EXPECT_FALSE(frame.TokensDamagedLabel->isVisibleTo(&frame));
+    }
+}
+
 }  // namespace

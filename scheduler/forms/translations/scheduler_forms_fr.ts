@@ -281,6 +281,10 @@
 <context>
     <name>TPlayItemPanel</name>
     <message>
+        <source>This token list is damaged: its tokens cannot be read. OK keeps its text unless you build it anew.</source>
+        <translation>Cette liste de jetons est endommagée : ses jetons sont illisibles. OK conserve son texte, sauf si vous la recomposez.</translation>
+    </message>
+    <message>
         <source>File Name</source>
         <translation>Nom de fichier</translation>
     </message>
@@ -341,6 +345,10 @@
     <message>
         <source>This sequence is damaged: its items cannot be read. OK keeps its text unless you build it anew.</source>
         <translation>Cette séquence est endommagée : ses éléments sont illisibles. OK conserve son texte, sauf si vous la recomposez.</translation>
+    </message>
+    <message>
+        <source>A token list of this sequence is damaged: its tokens cannot be read. OK keeps its text unless you build it anew.</source>
+        <translation>Une liste de jetons de cette séquence est endommagée : ses jetons sont illisibles. OK conserve son texte, sauf si vous la recomposez.</translation>
     </message>
     <message>
         <source>Add File</source>

@@ -359,10 +359,10 @@ TEST_F(ScheduleSenderTest, AMessageGoesToTheSignOncePerSend) {
     EXPECT_EQ(SignCommandFile(), ScheduleBlock(schedule, 1, false));
 }
 
-// A schedule that names a file found nowhere, or holds a sequence that does
-// not read, is refused by every way it can leave, with the reason, before
-// anything goes: the sign gets nothing, local mode leaves the command file
-// as it was, an export leaves the last export.
+// A schedule that names a file found nowhere, or holds a sequence or a
+// token list that does not read whole, is refused by every way it can
+// leave, with the reason, before anything goes: the sign gets nothing, local
+// mode leaves the command file as it was, an export leaves the last export.
 TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowhere) {
     const std::string a = File("A.S8D", "message A");
     TSequence naming;
@@ -373,6 +373,19 @@ TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowher
     cut.Add(a);
     std::string damaged = cut.SaveToString();
     damaged.resize(damaged.size() - 3);
+    // A token list cut short, one whose count is larger than its tokens, and
+    // a cut one inside a sequence: the sign would refuse the whole command.
+    TTokenList clock(80, 16);
+    clock.Name = "Clock";
+    clock.Add(std::make_unique<TDateTimeToken>());
+    const std::string tokens = clock.SaveToString();
+    const std::string cutTokens = tokens.substr(0, tokens.size() - 1);
+    std::string moreTokens = tokens;
+    moreTokens[8 + 4 + clock.Name.size() + 12] = 3;
+    TSequence holding;
+    holding.Name = "Show";
+    holding.Add(a);
+    holding.Add(cutTokens);
     struct Row {
         std::string name, reason;
     };
@@ -395,6 +408,9 @@ TEST_F(ScheduleSenderTest, AScheduleWithAMissingFileOrADamagedSequenceGoesNowher
         {withVideo, pc.Path() + "GONE.AVI does not exist..."},
         {naming.SaveToString(), pc.Path() + "GONE2.S8D does not exist..."},
         {damaged, "The sequence Cut of entry 2 is damaged..."},
+        {cutTokens, "The token list Clock of entry 2 is damaged..."},
+        {moreTokens, "The token list Clock of entry 2 is damaged..."},
+        {holding.SaveToString(), "The token list Clock in the sequence Show of entry 2 is damaged..."},
     };
     TTempFolder volume;
     EXPECT_TRUE(ForceDirectories(volume.Path() + "LumaboardExport"));

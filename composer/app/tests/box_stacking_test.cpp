@@ -98,7 +98,7 @@ TEST_F(MainFormTest, EveryModalWindowOfTheCommandsShowsInFrontOfEachWindowThatSt
     Start();
     InstallMessageBoxes(form.get());
     const TFailingLink link;
-    const TFakeLegacySign olderSign(TFakeLegacySign::TTransport::Tcp);
+    TFakeLegacySign olderSign(TFakeLegacySign::TTransport::Tcp);
     olderSign.Attach(*form->Data().sendLink);
     SetFileRequestHook(nullptr);
     winkit_test::TDialogButtonWalk dialogs;

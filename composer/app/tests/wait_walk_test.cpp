@@ -237,7 +237,7 @@ TEST_F(WaitWalk, EveryWaitInsideTheWindowsDialogsTakesNothing) {
     // 127.0.0.1, whatever serial port the machine has: the link's attempt
     // runs the events from its first step, so that the walk tries the wait
     // before the link can end it.
-    const TFakeLegacySign olderSign(TFakeLegacySign::TTransport::Tcp);
+    TFakeLegacySign olderSign(TFakeLegacySign::TTransport::Tcp);
     // Runs `drive` in a window of its own with every dialog it opens walked,
     // then checks that no wait took anything and notes the waits reached.
     const auto walkInWindow = [&](const std::function<void(wait_walk::TDialogWalk&)>& drive) {

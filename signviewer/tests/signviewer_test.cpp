@@ -433,7 +433,7 @@ TEST_F(SignviewerTest, AWrongPictureFileIsToldInTheLanguageOfTheProgramFolder) {
     poll.start(10);
     Run(form);
     poll.stop();
-    EXPECT_EQ(seen, std::vector<std::string>{"ERREUR: Format de fichier LOGO incorrect !"});
+    EXPECT_EQ(seen, std::vector<std::string>{"ERREUR: " + pictureFile + " Format de fichier LOGO incorrect !"});
     EXPECT_TRUE(shot);
     EXPECT_TRUE(form.Done());
 }
